@@ -162,7 +162,8 @@ void BM_Peer_Gegl_Bloom_4096(benchmark::State& state)
 }
 BENCHMARK(BM_Peer_Gegl_Bloom_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
-// Beside the denoise tiles (4096 x 4096 is 64 of them): the edge-preserving noise reduction.
+// Beside BM_FastDenoise_Apply_4096 and the denoise tiles (4096 x 4096 is 64 of them): the
+// edge-preserving noise reduction.
 void BM_Peer_Gegl_NoiseReduction_4096(benchmark::State& state) { runGeglOperation(state, "gegl:noise-reduction", {}); }
 BENCHMARK(BM_Peer_Gegl_NoiseReduction_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

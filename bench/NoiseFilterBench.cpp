@@ -1,9 +1,10 @@
 // The noise kernels and filters: one 512 x 512 tile (with its margins) of the patch denoise at
 // quality 5 of the preview (window 3, 5 x 5 patches) and at quality 10 of the apply (window 9,
 // 7 x 7 patches, where the column shift pays most), of the fast denoise at its defaults; and the
-// bloom and add noise applied to a 4096 x 4096 layer as the window's Apply runs them, tile by tile
-// through the filter's graph with the undo copy, beside BM_Peer_Gegl_Bloom_4096 and
-// BM_Peer_Gegl_NoiseRGB_4096. Real time: the work runs on the driver's threads.
+// fast denoise, bloom and add noise applied to a 4096 x 4096 layer as the window's Apply runs
+// them, tile by tile through the filter's graph with the undo copy, beside
+// BM_Peer_Gegl_NoiseReduction_4096, BM_Peer_Gegl_Bloom_4096 and BM_Peer_Gegl_NoiseRGB_4096.
+// Real time: the work runs on the driver's or the rows' threads.
 
 #include "BenchLayers.h"
 #include "BenchSupport.h"
@@ -11,6 +12,7 @@
 #include "engine/filters/TavAddNoiseFilter.h"
 #include "engine/filters/TavBloomFilter.h"
 #include "engine/filters/TavDenoiseFilter.h"
+#include "engine/filters/TavFastDenoiseFilter.h"
 #include "engine/gpu/TavGLFunctions.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavOperationRegistry.h"
@@ -87,6 +89,11 @@ static void BM_FastDenoise_Tile512(benchmark::State& state)
                          {{"lumaRadius", 5}, {"chromaRadius", 5}, {"threshold", 0.85}, {"sharpen", 0.2}, {"patch", 1}});
 }
 BENCHMARK(BM_FastDenoise_Tile512)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The fast denoise at its defaults (windows of radius 5, patches, sharpen 0.2) over the whole
+// layer, beside BM_Peer_Gegl_NoiseReduction_4096.
+static void BM_FastDenoise_Apply_4096(benchmark::State& state) { benchNoiseFilterApply<TavFastDenoiseFilter>(state, {}); }
+BENCHMARK(BM_FastDenoise_Apply_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 static void BM_Bloom_Apply_4096_R20(benchmark::State& state) { benchNoiseFilterApply<TavBloomFilter>(state, {{"radius", 20}, {"threshold", 0.8}}); }
 BENCHMARK(BM_Bloom_Apply_4096_R20)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

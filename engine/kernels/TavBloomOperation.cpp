@@ -3,7 +3,9 @@
 #include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavShaderResource.h"
+#include "engine/kernels/TavKernelRows.h"
 #include "engine/kernels/TavSparseGrid.h"
+#include "engine/storage/TavStorage2.h"
 
 #include <algorithm>
 
@@ -89,4 +91,26 @@ void TavBloomOperation::setUniforms()
         setUniformIntForName(TavOperationParameters::intValue(*this, QLatin1String(name)), QLatin1String(name));
     TavGaussCurveCache::setCurveUniforms(*this);
     setUniformIntForName(highestQuality() ? 1 : 0, kBloomHighestQuality);
+}
+
+bool TavBloomOperation::hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const
+{
+    return highestQuality() && TavKernelRows::bothRGBA8(inputFormat, outputFormat);
+}
+
+bool TavBloomOperation::prepareCPURows()
+{
+    TavBloomRows::Settings settings;
+    settings.taps = m_curve.tapsForRadius(curveRadius());
+    if (settings.taps.empty()) return false;
+    settings.norm = m_curve.norm();
+    settings.threshold = TavOperationParameters::floatValue(*this, QStringLiteral("threshold"), 0.0f);
+    settings.burn = TavOperationParameters::floatValue(*this, QStringLiteral("burn"), 0.0f);
+    settings.opacity = TavOperationParameters::floatValue(*this, QStringLiteral("opacity"), 0.0f);
+    settings.blending = TavOperationParameters::intValue(*this, QStringLiteral("blending"));
+    settings.colorMode = TavOperationParameters::intValue(*this, QStringLiteral("colorMode"));
+    m_rows.setSettings(std::move(settings));
+    // The run holds input 1, the unblurred layer, readable until its last pass.
+    m_rows.setOriginal(TavCPUPixels::of(*inputStorage1()));
+    return true;
 }

@@ -4,9 +4,11 @@
 // layer (input 2) with "blending" and "opacity". With "highestQuality" every pixel is blurred in
 // two phases; the live preview blurs only a document-anchored grid of spacing
 // k = trunc(radius / 20 + 1) level pixels, with a curve for radius / k, and a third phase mixes
-// the pixels between the grid points before compositing.
+// the pixels between the grid points before compositing. On a software rasteriser the apply's
+// two phases run as CPU rows (TavBloomRows).
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavBloomRows.h"
 #include "engine/kernels/TavGaussCurveCache.h"
 
 class TavBloomOperation : public TavOperation2 {
@@ -22,6 +24,11 @@ public:
     TavRect phaseRectFromRectInLevel(const TavRect& rect, int phase, int level) const override;
     TavRect destRectFromRect(const TavRect& rect) const override;
     void processGPU() override;
+    // Rows for the apply: every pixel blurred in two passes.
+    bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override;
+    int cpuRowPasses() const override { return 2; }
+    bool prepareCPURows() override;
+    void processCPURow(const TavCPURowPass& pass, int y) const override { m_rows.processRow(pass, y); }
 
     // The grid spacing k of this run in level pixels: 1 in highest quality.
     int spacing() const;
@@ -41,4 +48,5 @@ private:
     bool highestQuality() const;
 
     TavGaussCurveCache m_curve;
+    TavBloomRows m_rows;
 };

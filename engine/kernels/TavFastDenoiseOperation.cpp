@@ -4,6 +4,7 @@
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavShaderResource.h"
 #include "engine/kernels/TavKernelGrowth.h"
+#include "engine/kernels/TavKernelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,4 +77,18 @@ void TavFastDenoiseOperation::setUniforms()
     setUniformFloatForName(TavOperationParameters::floatValue(*this, kFastDenoiseSharpen, 0.0f), kFastDenoiseSharpen);
     setUniformIntForName(TavOperationParameters::boolValue(*this, kFastDenoisePatch) ? 1 : 0, kFastDenoisePatch);
     setUniformIntForName(1, kFastDenoiseStep);
+}
+
+bool TavFastDenoiseOperation::hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const
+{
+    return TavKernelRows::bothRGBA8(inputFormat, outputFormat);
+}
+
+bool TavFastDenoiseOperation::prepareCPURows()
+{
+    const int level = mipmapLevelOfInputStorage();
+    const float threshold = float(thresholdUniform()) / 255.0f;
+    m_rows.setSettings({radiusInLevel(kFastLumaRadius, level), radiusInLevel(kFastChromaRadius, level), threshold * threshold,
+                        TavOperationParameters::boolValue(*this, kFastDenoisePatch), TavOperationParameters::floatValue(*this, kFastDenoiseSharpen, 0.0f), TavFastDenoiseRows::newRun()});
+    return true;
 }

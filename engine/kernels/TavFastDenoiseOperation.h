@@ -4,9 +4,11 @@
 // weighing max(t − d, 0) with d its difference to the centre (of lightness, or of the 3 × 3 RGB
 // patches with "patch"); "threshold" narrows the lightness weight. With "sharpen" above 0 a
 // second phase re-sharpens the result with a 3 × 3 kernel. The radii are document pixels, scaled
-// per level and never below 1 (which keeps the pixel's own value).
+// per level and never below 1 (which keeps the pixel's own value). On a software rasteriser the
+// phases run as CPU rows (TavFastDenoiseRows).
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavFastDenoiseRows.h"
 
 class TavFastDenoiseOperation : public TavOperation2 {
 public:
@@ -25,9 +27,17 @@ public:
     // The shader's threshold, 1 … 255: higher keeps more detail.
     int thresholdUniform() const;
 
+    bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override;
+    int cpuRowPasses() const override { return processingPhases(); }
+    bool prepareCPURows() override;
+    void processCPURow(const TavCPURowPass& pass, int y) const override { m_rows.processRow(pass, y); }
+
 protected:
     friend class TavOperation2;
     TavFastDenoiseOperation() = default;
     void init() override;
     void setUniforms() override;
+
+private:
+    TavFastDenoiseRows m_rows;
 };

@@ -11,7 +11,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
+
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
 #include <utility>
 #include <vector>
 
@@ -29,6 +34,39 @@ public:
     static void forAreaOfRow(const TavCPURowPass& pass, int y, Pixels&& pixels)
     {
         TavCPURows::forAreaOfRow(pass, y, std::forward<Pixels>(pixels));
+    }
+
+    // The source pixel of the pass under target pixel (x, y), the nearest edge pixel beyond the
+    // source, as a clamped texture read gives it.
+    static const uint8_t* nearestSourcePixel(const TavCPURowPass& pass, int x, int y)
+    {
+        return nearestPixel(pass.source, x + pass.target.originX, y + pass.target.originY);
+    }
+    // The pixel at (x, y) of the level's pixel grid, or the nearest edge pixel of the storage.
+    static const uint8_t* nearestPixel(const TavCPUPixels& pixels, int x, int y)
+    {
+        const int px = std::clamp(x - pixels.originX, 0, pixels.width - 1), py = std::clamp(y - pixels.originY, 0, pixels.height - 1);
+        return pixels.row(py) + size_t(px) * size_t(pixels.bytesPerPixel);
+    }
+
+    // Two neighbouring RGBA 8-bit pixels premultiplied, in units of 1 / (255 × 255): (r·a, g·a,
+    // b·a, 255·a) for each.
+    using PixelPair = float __attribute__((vector_size(32)));
+    [[gnu::always_inline]] static PixelPair premultipliedPair(const uint8_t* p)
+    {
+        using Ints = int32_t __attribute__((vector_size(32)));
+#if defined(__AVX2__)
+        // The compiler widens a vector of bytes one byte at a time.
+        const PixelPair channels = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+#else
+        using Bytes = uint8_t __attribute__((vector_size(8)));
+        Bytes bytes;
+        std::memcpy(&bytes, p, sizeof bytes);
+        const PixelPair channels = __builtin_convertvector(__builtin_convertvector(bytes, Ints), PixelPair);
+#endif
+        const PixelPair alphas = __builtin_shuffle(channels, Ints{3, 3, 3, 3, 7, 7, 7, 7});
+        constexpr Ints isAlpha = {0, 0, 0, -1, 0, 0, 0, -1};
+        return channels * (isAlpha ? PixelPair{} + 255.0f : alphas);
     }
 
     // Calls row(y) for every y in 0 … rows − 1 and returns when every call has returned.

@@ -30,9 +30,43 @@ TavRect TavMotionBlurOperation::sourceRectFromRectInLevel(const TavRect& rect, i
     return TavKernelGrowth::grownToWholeLevelPixels(rect, std::abs(std::sin(-angle())) * reach, std::abs(std::cos(-angle())) * reach, level);
 }
 
+float TavMotionBlurOperation::levelRadius() const
+{
+    return float(valueForMipmapLevel(TavKernelParameters::radius(*this), mipmapLevelOfInputStorage()));
+}
+
 void TavMotionBlurOperation::setUniforms()
 {
     TavStreakBlurOperation::setUniforms();
     setUniformFloatForName(angle(), kMotionAngle);
-    setUniformFloatForName(float(valueForMipmapLevel(TavKernelParameters::radius(*this), mipmapLevelOfInputStorage())), kMotionRadius);
+    setUniformFloatForName(levelRadius(), kMotionRadius);
+}
+
+bool TavMotionBlurOperation::prepareCPURows()
+{
+    m_directionX = std::sin(-angle());
+    m_directionY = std::cos(-angle());
+    m_reach = levelRadius() * 0.5f;
+    return TavStreakBlurOperation::prepareCPURows();
+}
+
+namespace {
+// The same straight streak through every pixel, read bilinearly.
+struct Streak {
+    const TavStreakBlurRows::Sampler& sampler;
+    float mx, my, dx, dy, length;
+
+    float reach() const { return length; }
+    TavStreakBlurRows::Float4 pair(float i) const
+    {
+        return sampler.bilinearAtLevel(mx + i * dx, my + i * dy) + sampler.bilinearAtLevel(mx - i * dx, my - i * dy);
+    }
+};
+}  // namespace
+
+void TavMotionBlurOperation::processCPURow(const TavCPURowPass& pass, int y) const
+{
+    averageAlongPaths(pass, y, [this](float mx, float my, const TavStreakBlurRows::Sampler& sampler) {
+        return Streak{sampler, mx, my, m_directionX, m_directionY, m_reach};
+    });
 }

@@ -10,13 +10,22 @@ public:
     // The rect grown by |sin(−angle)|·g across and |cos(−angle)|·g down, g = ceil(radius / 2).
     // Rounded out to whole pixels of the level, where its grid is read.
     TavRect sourceRectFromRectInLevel(const TavRect& rect, int level) const override;
+    bool prepareCPURows() override;
+    void processCPURow(const TavCPURowPass& pass, int y) const override;
 
 protected:
     friend class TavOperation2;
     TavMotionBlurOperation() = default;
     void init() override;
     void setUniforms() override;
+    float previewPairs() const override { return 50; }
 
 private:
     float angle() const;
+    float levelRadius() const;
+
+    // The streak of the run: its direction in the level's pixel grid and its reach.
+    float m_directionX = 0;
+    float m_directionY = 1;
+    float m_reach = 0;
 };

@@ -12,13 +12,20 @@ public:
     // and rounded outward.
     // Rounded out to whole pixels of the level, where its grid is read.
     TavRect sourceRectFromRectInLevel(const TavRect& rect, int level) const override;
+    bool prepareCPURows() override;
+    void processCPURow(const TavCPURowPass& pass, int y) const override;
 
 protected:
     friend class TavOperation2;
     TavRadialBlurOperation() = default;
     void init() override;
     void setUniforms() override;
+    float previewPairs() const override { return 20; }
 
 private:
     float angle() const;
+
+    // The arc of the run: its centre in document space and the angle it sweeps.
+    TavPoint m_centre;
+    float m_angle = 0;
 };

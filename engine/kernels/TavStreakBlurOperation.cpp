@@ -3,6 +3,7 @@
 #include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavShaderResource.h"
 #include "engine/kernels/TavKernelParameters.h"
+#include "engine/kernels/TavKernelRows.h"
 
 namespace {
 const QString kStreakHighestQuality = QStringLiteral("highestQuality");
@@ -41,4 +42,17 @@ void TavStreakBlurOperation::setUniforms()
     TavOperation2::setUniforms();
     setTextureUniforms();
     setUniformIntForName(highestQuality() ? 1 : 0, kStreakHighestQuality);
+}
+
+bool TavStreakBlurOperation::hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const
+{
+    return TavKernelRows::bothRGBA8(inputFormat, outputFormat);
+}
+
+bool TavStreakBlurOperation::prepareCPURows()
+{
+    m_grid.scale = float(1.0 / valueForMipmapLevel(1.0, mipmapLevelOfInputStorage()));
+    m_average.highestQuality = highestQuality();
+    m_average.previewPairs = previewPairs();
+    return true;
 }

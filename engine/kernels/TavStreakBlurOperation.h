@@ -3,10 +3,14 @@
 // samples along a path through it, L samples' reach on either side (a fractional L fades the last
 // pair by its fraction). "highestQuality" reads a sample every pixel of the path; without it (the
 // live preview) the samples spread over the same length at most K pairs apart, K being the
-// member's own. "edgeMode" says how the graph pads the gathered source. One phase, GL only: the
-// member's fragment shader gives the reach and the samples, TavStreakBlur.glsl the average.
+// member's own. "edgeMode" says how the graph pads the gathered source. One phase: on the GL the
+// member's fragment shader gives the reach and the samples, TavStreakBlur.glsl the average; the
+// CPU rows (TavStreakBlurRows) do the same with the member's walker along each pixel's path.
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavStreakBlurRows.h"
+
+#include <utility>
 
 class TavStreakBlurOperation : public TavOperation2 {
 public:
@@ -15,6 +19,9 @@ public:
     TavRect processingRectFromRectInLevel(const TavRect& rect, int level) const override;
     // A change spreads over the source rect of the changed rect.
     TavRect destRectFromRect(const TavRect& rect) const override;
+    bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override;
+    // The level grid and the average of the run; a member reads its own parameters after.
+    bool prepareCPURows() override;
 
 protected:
     TavStreakBlurOperation() = default;
@@ -24,4 +31,17 @@ protected:
     // The base and texture uniforms and "highestQuality"; the member sets the rest.
     void setUniforms() override;
     bool highestQuality() const;
+    // K: the preview's most pairs, as the member's shader spaces them.
+    virtual float previewPairs() const = 0;
+    // Row y of the pass along the paths the walkers of walkerAt give (see TavStreakBlurRows).
+    template <class WalkerAt>
+    void averageAlongPaths(const TavCPURowPass& pass, int y, WalkerAt&& walkerAt) const
+    {
+        TavStreakBlurRows::averageAlongPaths(pass, y, m_grid, m_average, std::forward<WalkerAt>(walkerAt));
+    }
+    const TavStreakBlurRows::Grid& grid() const { return m_grid; }
+
+private:
+    TavStreakBlurRows::Grid m_grid;
+    TavStreakBlurRows::Average m_average;
 };

@@ -52,9 +52,54 @@ TavRect TavZoomBlurOperation::sourceRectFromRectInLevel(const TavRect& rect, int
     return TavKernelGrowth::grownToWholeLevelPixels(rect, reach, level);
 }
 
+float TavZoomBlurOperation::levelRadius() const
+{
+    return float(valueForMipmapLevel(fixedRadius(), mipmapLevelOfInputStorage()));
+}
+
 void TavZoomBlurOperation::setUniforms()
 {
     TavStreakBlurOperation::setUniforms();
     setUniformPointForName(TavOperationParameters::pointValue(*this, kZoomCenter), QStringLiteral("center"));
-    setUniformFloatForName(float(valueForMipmapLevel(fixedRadius(), mipmapLevelOfInputStorage())), QStringLiteral("radius"));
+    setUniformFloatForName(levelRadius(), QStringLiteral("radius"));
+}
+
+bool TavZoomBlurOperation::hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const
+{
+    return highestQuality() && TavStreakBlurOperation::hasCPURowsForFormats(inputFormat, outputFormat);
+}
+
+bool TavZoomBlurOperation::prepareCPURows()
+{
+    m_centre = TavOperationParameters::pointValue(*this, kZoomCenter);
+    const int longestSide = std::max(TavOperationParameters::intValue(*this, QStringLiteral("imageWidth")), TavOperationParameters::intValue(*this, QStringLiteral("imageHeight")));
+    // Without a document size the rays have no length to scale.
+    m_reachPerDistance = longestSide > 0 ? levelRadius() / float(longestSide) : 0.0f;
+    return TavStreakBlurOperation::prepareCPURows();
+}
+
+namespace {
+// The ray through a pixel away from the centre, in the level's pixel grid, read bilinearly.
+struct Ray {
+    const TavStreakBlurRows::Sampler& sampler;
+    float mx, my, dx, dy, length;
+
+    float reach() const { return length; }
+    TavStreakBlurRows::Float4 pair(float i) const
+    {
+        return sampler.bilinearAtLevel(mx + i * dx, my + i * dy) + sampler.bilinearAtLevel(mx - i * dx, my - i * dy);
+    }
+};
+}  // namespace
+
+void TavZoomBlurOperation::processCPURow(const TavCPURowPass& pass, int y) const
+{
+    const float scale = grid().scale;
+    averageAlongPaths(pass, y, [&](float mx, float my, const TavStreakBlurRows::Sampler& sampler) {
+        const float vx = mx * scale - float(m_centre.x), vy = my * scale - float(m_centre.y);
+        const float distance = std::hypot(vx, vy);
+        // At the centre the ray has no length and no direction.
+        const float inverse = distance > 0 ? 1.0f / distance : 0.0f;
+        return Ray{sampler, mx, my, vx * inverse, vy * inverse, distance * m_reachPerDistance};
+    });
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -141,6 +142,56 @@ inline Pixel photoPixel(int x, int y)
     const bool edge = (x / 37 + y / 53) % 2 == 0;
     const auto channel = [](double v) { return uint8_t(std::clamp(v, 0.0, 255.0)); };
     return {channel(128 + 100 * s + (edge ? 20 : -20)), channel((x * 3 + y) % 256), channel(((x * 7) ^ (y * 5)) % 256), 255};
+}
+
+// Gives the choice between CPU rows and GL passes back to the device when a test ends.
+struct RowsPreference {
+    explicit RowsPreference(bool preferred) { TavOperation2::setCPURowsPreferred(preferred); }
+    ~RowsPreference() { TavOperation2::setCPURowsPreferred(std::nullopt); }
+};
+
+// Colour and coverage that vary at every scale over a photograph-like picture: the straight
+// colour of a translucent pixel matters as much as its alpha.
+inline Pixel translucentPhotoPixel(int x, int y)
+{
+    Pixel p = photoPixel(x, y);
+    p[3] = uint8_t((x * 5 + y * 3) % 256 > 60 ? 255 - (x ^ y) % 200 : (x + y) % 7);
+    return p;
+}
+
+// Every tile of a 2 x 2 tile layer of the level drawn once by the kernel's GL passes and once by
+// its CPU rows (a new kernel from makeKernel each time), expected alike: alpha within one level,
+// and each colour within one level as stored or as it shows premultiplied, since the straight
+// colour of a nearly transparent pixel is the ratio of two small sums. A kernel whose last pass
+// amplifies the levels of an earlier one is held to that many levels instead.
+inline void expectRowsDrawTheGLPixels(const std::function<Kernel()>& makeKernel, int level, int levels = 1,
+                                      const std::function<Pixel(int, int)>& picture = translucentPhotoPixel)
+{
+    const int side = 1024 << (level - 1);
+    std::vector<std::vector<uint8_t>> drawn;
+    for (const bool rows : {false, true}) {
+        const RowsPreference preference(rows);
+        KernelGraph graph(TavRect(0, 0, side, side), picture, makeKernel(), level);
+        std::vector<uint8_t> all;
+        for (const TavPoint location : {TavPoint(0, 0), TavPoint(1, 0), TavPoint(0, 1), TavPoint(1, 1)}) {
+            const Storage tile = graph.tile(location, level);
+            ASSERT_TRUE(tile);
+            const Bytes out(*tile);
+            all.insert(all.end(), out.all().begin(), out.all().end());
+        }
+        drawn.push_back(std::move(all));
+    }
+    const std::vector<uint8_t>&gl = drawn[0], &cpu = drawn[1];
+    ASSERT_EQ(gl.size(), cpu.size());
+    size_t unlike = 0, first = 0;
+    for (size_t i = 0; i < gl.size(); ++i) {
+        const size_t alpha = i / 4 * 4 + 3;
+        const bool stored = std::abs(int(gl[i]) - int(cpu[i])) <= levels;
+        const bool shown = i != alpha && std::abs(int(gl[i]) * gl[alpha] - int(cpu[i]) * cpu[alpha]) <= 255 * levels;
+        if (stored || shown) continue;
+        if (unlike++ == 0) first = i;
+    }
+    EXPECT_EQ(unlike, 0u) << "first at byte " << first << " (pixel " << first / 4 << "): GL " << int(gl[first]) << ", rows " << int(cpu[first]);
 }
 
 }  // namespace kerneltest

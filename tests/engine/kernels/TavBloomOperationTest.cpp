@@ -78,13 +78,36 @@ TEST(BloomOperationTest, DarkAreasAndZeroOpacityKeepTheSource)
             ASSERT_EQ(applied.alpha(x, y), pixel(x, y)[3]) << x << "," << y;
             ASSERT_EQ(preview.alpha(x, y), pixel(x, y)[3]) << x << "," << y;
             const int far = std::max({40 - x, x - 55, 40 - y, y - 55});
-            if (far > 22) ASSERT_EQ(applied.at(x, y), pixel(x, y)) << "beyond the glow " << x << "," << y;
+            if (far > 22) {
+                ASSERT_EQ(applied.at(x, y), pixel(x, y)) << "beyond the glow " << x << "," << y;
+            }
             if (far > 0 && far < 8) brighter += applied.at(x, y)[0] > pixel(x, y)[0] + 10;
             // The grid's taps see the window's edges a pixel off, which shows where the glow is steep.
             const int tolerance = far >= 14 || far < 0 ? 2 : 8;
             for (size_t c = 0; c < 3; ++c) ASSERT_NEAR(preview.at(x, y)[c], applied.at(x, y)[c], tolerance) << x << "," << y << " " << c;
         }
     EXPECT_GT(brighter, 300);   // the glow around the window
+}
+
+// The applied glow drawn by the rows and by the GL phases over a photograph with translucent
+// parts: each threshold rule, blending and burn, and a lower level.
+TEST(BloomOperationTest, RowsOfTheApplyGiveThePixelsOfTheGLPhasesWithinOneLevel)
+{
+    struct Case {
+        double radius, threshold, burn, opacity;
+        int blending, colorMode, level;
+    };
+    for (const Case c : {Case{20, 0.6, 0, 1, 3, 2, 1}, Case{12, 0.3, 0.6, 0.7, 1, 1, 1}, Case{9, 0.5, -0.4, 1, 2, 0, 1}, Case{40, 0.4, 0.2, 0.8, 3, 2, 2}}) {
+        SCOPED_TRACE(testing::Message() << "radius " << c.radius << " blending " << c.blending << " colour mode " << c.colorMode << " level " << c.level);
+        expectRowsDrawTheGLPixels(
+            [&] {
+                const Kernel k = bloom(c.radius, c.threshold, c.burn, c.opacity, true);
+                k->setParameterForName(c.blending, "blending");
+                k->setParameterForName(c.colorMode, "colorMode");
+                return k;
+            },
+            c.level);
+    }
 }
 
 TEST(BloomOperationTest, BurnShapesTheGlow)

@@ -160,6 +160,25 @@ TEST(FastDenoiseOperationTest, RadiiScalePerLevelAndNeverFallBelowOne)
     EXPECT_EQ(denoise->sourceRectFromRectInLevel(TavRect(0, 0, 10, 10), 3), TavRect(-6, -6, 22, 22));
 }
 
+// The rows and the GL phases over a photograph with translucent parts: lightness alone or with
+// patches, colour over a smaller window, the re-sharpening phase, and a lower level. The
+// smoothing agrees within one level, which the re-sharpening multiplies by up to 1 + 4 × sharpen.
+TEST(FastDenoiseOperationTest, RowsGiveThePixelsOfTheGLPhasesWithinOneLevel)
+{
+    struct Case {
+        int luma, chroma;
+        double threshold, sharpen;
+        bool patch;
+        int level;
+    };
+    for (const Case c : {Case{5, 5, 0.85, 0.2, true, 1}, Case{4, 2, 0.5, 0, false, 1}, Case{2, 6, 0.3, 0.7, false, 1}, Case{6, 3, 0.7, 0, true, 2}}) {
+        SCOPED_TRACE(testing::Message() << "luma " << c.luma << " chroma " << c.chroma << " sharpen " << c.sharpen << " patch " << c.patch
+                                        << " level " << c.level);
+        expectRowsDrawTheGLPixels([&] { return fastDenoise(c.luma, c.chroma, c.threshold, c.sharpen, c.patch); }, c.level,
+                                  int(std::ceil(1 + 4 * c.sharpen)));
+    }
+}
+
 Kernel patchDenoise(int window, int patch, double strength, double smoothing = 0, double threshold = 0.5)
 {
     const Kernel k = kernelNamed("TavDenoiseOperation");

@@ -104,7 +104,7 @@ TEST(StreakBlurTest, AFullyTransparentNeighbourhoodStaysTransparentInEveryKernel
             SCOPED_TRACE(std::string(name) + (applied ? " applied" : " preview"));
             const Kernel kernel = streakKernel(name, {{"radius", 40.0}, {"angle", 0.3}, {"blurCenter", centre}, {"imageWidth", 512},
                                                      {"imageHeight", 512}, {"highestQuality", applied}, {"edgeMode", 1}});
-            KernelGraph graph(TavRect(0, 0, 512, 512), [](int x, int y) { return x > 400 ? kWhite : Pixel{255, 0, 0, 0}; }, kernel);
+            KernelGraph graph(TavRect(0, 0, 512, 512), [](int x, int) { return x > 400 ? kWhite : Pixel{255, 0, 0, 0}; }, kernel);
             const Storage tile = graph.tile(TavPoint(0, 0));
             ASSERT_TRUE(tile);
             const Bytes out(*tile);
@@ -234,6 +234,82 @@ TEST(StreakBlurTest, SourceRectsCoverTheReachOfEachKernel)
         const TavRect near(0, 0, 100, 100);
         EXPECT_EQ(zoom->sourceRectFromRectInLevel(near, 1), near.insetBy(-80, -80));
     }
+}
+
+// The GL pass and the rows over a photograph with translucent parts, previewed and applied, at
+// levels 1 and 3.
+TEST(StreakBlurTest, RowsGiveThePixelsOfTheGLPassWithinOneLevel)
+{
+    struct Case {
+        const char* name;
+        QVariantMap parameters;
+        int level;
+    };
+    const QPointF middle(600.5, 430.25);
+    const std::vector<Case> cases = {
+        {"TavMotionBlurOperation", {{"radius", 40.0}, {"angle", 0.7}, {"highestQuality", true}, {"edgeMode", 2}}, 1},
+        {"TavMotionBlurOperation", {{"radius", 300.0}, {"angle", 2.0}, {"highestQuality", false}, {"edgeMode", 1}}, 3},
+        {"TavRadialBlurOperation", {{"angle", 0.1745}, {"blurCenter", middle}, {"highestQuality", true}, {"edgeMode", 2}}, 1},
+        {"TavRadialBlurOperation", {{"angle", 0.6}, {"blurCenter", middle}, {"highestQuality", false}, {"edgeMode", 1}}, 1},
+        {"TavRadialBlurOperation", {{"angle", 0.08}, {"blurCenter", middle}, {"highestQuality", true}, {"edgeMode", 2}}, 3},
+        {"TavZoomBlurOperation", {{"radius", 80.0}, {"blurCenter", middle}, {"highestQuality", true}, {"edgeMode", 2}}, 1},
+        {"TavZoomBlurOperation", {{"radius", 160.0}, {"blurCenter", QPointF(-300, 2000)}, {"highestQuality", true}, {"edgeMode", 2}}, 3},
+    };
+    for (const Case& run : cases) {
+        SCOPED_TRACE(std::string(run.name) + " level " + std::to_string(run.level) +
+                     (run.parameters.value("highestQuality").toBool() ? " applied" : " preview"));
+        QVariantMap parameters = run.parameters;
+        parameters.insert("imageWidth", 1024 << (run.level - 1));
+        parameters.insert("imageHeight", 1024 << (run.level - 1));
+        expectRowsDrawTheGLPixels([&] { return streakKernel(run.name, parameters); }, run.level);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace kerneltest;
+
+// A radial blur of 10° about the middle of a photograph: the middle stays sharp, the corners are
+// swept along arcs, and the preview differs from the apply only in smoothness.
+TEST(StreakBlurTest, RadialBlurKeepsTheMiddleSharpAndSweepsTheCorners)
+{
+    const QPointF middle(512, 512);
+    std::vector<Bytes> drawn;
+    for (const bool applied : {true, false}) {
+        const Kernel kernel = kernelNamed("TavRadialBlurOperation");
+        for (const auto& [key, value] : std::initializer_list<std::pair<const char*, QVariant>>{
+                 {"angle", 10 * std::numbers::pi / 180}, {"blurCenter", middle}, {"highestQuality", applied}, {"edgeMode", 2}})
+            kernel->setParameterForName(value, key);
+        KernelGraph graph(TavRect(0, 0, 1024, 1024), photoPixel, kernel);
+        const Storage tile = graph.tile(TavPoint(0, 0));
+        ASSERT_TRUE(tile);
+        drawn.emplace_back(*tile);
+    }
+    const Bytes& applied = drawn[0];
+    const Bytes& preview = drawn[1];
+    double cornerChange = 0, previewDifference = 0;
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) {
+            const int r = std::abs(int(applied.at(x, y)[0]) - int(photoPixel(x, y)[0]));
+            if (std::hypot(511.5 - x, 511.5 - y) < 6) {
+                ASSERT_LE(r, 12) << "the middle at " << x << "," << y;
+            }
+            if (x < 64 && y < 64) cornerChange += r / (64.0 * 64.0);
+            previewDifference += std::abs(int(applied.at(x, y)[0]) - int(preview.at(x, y)[0])) / (512.0 * 512.0);
+        }
+    EXPECT_GT(cornerChange, 15);
+    EXPECT_LT(previewDifference, 3);
+    // Along an arc about the middle a corner pixel keeps the colour of its neighbours on the arc,
+    // not of those across it: the arc through (40, 40) runs along the diagonal's normal.
+    const auto red = [&](int x, int y) { return int(applied.at(x, y)[0]); };
+    int along = 0, across = 0;
+    for (int d = 1; d <= 4; ++d) {
+        along += std::abs(red(40 + d, 40 - d) - red(40, 40)) + std::abs(red(40 - d, 40 + d) - red(40, 40));
+        across += std::abs(red(40 + d, 40 + d) - red(40, 40)) + std::abs(red(40 - d, 40 - d) - red(40, 40));
+    }
+    EXPECT_LT(along, across);
 }
 
 }  // namespace
