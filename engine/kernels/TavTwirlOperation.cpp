@@ -11,21 +11,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 const bool tavTwirlOperationRegistered = TavOperationRegistry::registerOperation<TavTwirlOperation>(QStringLiteral("TavTwirlOperation"));
 
 // Every pixel of the output, over the rows of all cores: the document location of its centre
-// mapped to the location it shows, read from input 1.
+// mapped to the location it shows, read from input 1, or, where the mapping leaves the pixel in
+// place, input 1's own pixel there, exactly.
 template <class Map, class Read>
-void storeMappedRows(TavStorage2& output, TavPoint outputOrigin, TavPoint inputOrigin, Map&& map, Read&& read)
+void storeMappedRows(TavStorage2& output, const TavSampler& input, TavPoint outputOrigin, TavPoint inputOrigin, Map&& map, Read&& read)
 {
     TavWriter writer(output);
     const int width = output.width();
+    const int dx = int(outputOrigin.x - inputOrigin.x), dy = int(outputOrigin.y - inputOrigin.y);
     TavKernelRows::forEachRow(output.height(), [&](int y) {
         for (int x = 0; x < width; ++x) {
-            const TavPoint q = map(TavPoint(x + outputOrigin.x + 0.5, y + outputOrigin.y + 0.5));
-            writer.storePixel(read(q.x - inputOrigin.x, q.y - inputOrigin.y), x, y);
+            const std::optional<TavPoint> q = map(TavPoint(x + outputOrigin.x + 0.5, y + outputOrigin.y + 0.5));
+            writer.storePixel(q ? read(q->x - inputOrigin.x, q->y - inputOrigin.y) : input.getPixelAt(x + dx, y + dy), x, y);
         }
     });
 }
@@ -66,7 +69,7 @@ void TavTwirlOperation::processCPU()
         // Nothing turns: every pixel shows its own input pixel, never what the output held.
         TavNearestSampler nearest(*input);
         nearest.setEdgeMode(edgeMode());
-        storeMappedRows(*output, outputOrigin, inputOrigin, [](TavPoint p) { return p; },
+        storeMappedRows(*output, nearest, outputOrigin, inputOrigin, [](TavPoint) { return std::optional<TavPoint>(); },
                         [&](double x, double y) { return nearest.sampleAtXAndY(x, y); });
         return;
     }
@@ -78,20 +81,20 @@ void TavTwirlOperation::processCPU()
     TavPoint s = cache.proportional ? TavPoint(width, height) : TavPoint(std::min(width, height), std::min(width, height));
     if (s.x == 0) s.x = kZeroHalfAxis;
     if (s.y == 0) s.y = kZeroHalfAxis;
-    const auto twirled = [&cache, s](TavPoint p) {
+    const auto twirled = [&cache, s](TavPoint p) -> std::optional<TavPoint> {
         const TavPoint n((p.x - cache.center.x) / s.x, (p.y - cache.center.y) / s.y);
         const float t = float(1.0 - std::sqrt(n.x * n.x + n.y * n.y));
-        if (t < 0) return p;
+        if (t < 0) return std::nullopt;
         const TavPoint m = turned(n, double(float(cache.strength * t * t)));
         return TavPoint(cache.center.x + s.x * m.x, cache.center.y + s.y * m.y);
     };
     if (interpolation()) {
         TavLinearSampler linear(*input);
         linear.setEdgeMode(edgeMode());
-        storeMappedRows(*output, outputOrigin, inputOrigin, twirled, [&](double x, double y) { return linear.sampleAt(x, y); });
+        storeMappedRows(*output, linear, outputOrigin, inputOrigin, twirled, [&](double x, double y) { return linear.sampleAt(x, y); });
     } else {
         TavNearestSampler nearest(*input);
         nearest.setEdgeMode(edgeMode());
-        storeMappedRows(*output, outputOrigin, inputOrigin, twirled, [&](double x, double y) { return nearest.sampleAtXAndY(x, y); });
+        storeMappedRows(*output, nearest, outputOrigin, inputOrigin, twirled, [&](double x, double y) { return nearest.sampleAtXAndY(x, y); });
     }
 }

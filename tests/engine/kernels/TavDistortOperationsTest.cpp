@@ -221,7 +221,9 @@ TEST(DistortKernelsTest, TheTwirlCPUPassMatchesTheGPUPassOnEveryWorkerCount)
             EXPECT_LE(worst, 2);
         else
             EXPECT_LT(differing, gpu.size() / 1000);
-        // Halfway out the picture turned.
+        // Beyond the area the pixels are the input's own, exactly; halfway out the picture turned.
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{500, 500}, std::pair{440, 270}})
+            EXPECT_EQ(graphtest::at(cpu[0], 512, x, y), photoPixel(x, y)) << x << "," << y;
         const Pixel halfway = graphtest::at(cpu[0], 512, 330, 270);
         EXPECT_NE(halfway, photoPixel(330, 270));
     }
