@@ -26,8 +26,14 @@ void TavEllipticDistortOperation::initWithUniformsAndShader(std::initializer_lis
 {
     addTextureUniforms();
     addUniform(kCenterUniform);
-    for (const char* name : ownUniforms) addUniform(QLatin1String(name));
-    for (const QString& name : {kProportional, kInterpolation, kScale, parameterName("Width"), parameterName("Height")}) addUniform(name);
+    const auto addFloat = [this](const QString& name) {
+        addUniform(name);
+        m_floatUniforms.append(name);
+    };
+    for (const char* name : ownUniforms) addFloat(QLatin1String(name));
+    addUniform(kProportional);
+    addUniform(kInterpolation);
+    for (const QString& name : {kScale, parameterName("Width"), parameterName("Height")}) addFloat(name);
     setGPUProgramWithFragmentShader(TavShaderResource::text(shaderFile) + TavShaderResource::text("TavEllipticDistort.glsl"));
 }
 
@@ -36,13 +42,9 @@ void TavEllipticDistortOperation::setUniforms()
     TavOperation2::setUniforms();
     setTextureUniforms();
     setUniformPointForName(TavOperationParameters::pointValue(*this, parameterName("Center")), kCenterUniform);
-    for (const QString& name : uniforms()) {
-        if (name == kProportional || name == kInterpolation)
-            setUniformIntForName(TavOperationParameters::boolValue(*this, name) ? 1 : 0, name);
-        else if (name == m_strengthName || name == QLatin1String("count") || name == kScale || name == parameterName("Width") ||
-                 name == parameterName("Height"))
-            setUniformFloatForName(TavOperationParameters::floatValue(*this, name, 0.0f), name);
-    }
+    for (const QString& name : {kProportional, kInterpolation})
+        setUniformIntForName(TavOperationParameters::boolValue(*this, name) ? 1 : 0, name);
+    for (const QString& name : m_floatUniforms) setUniformFloatForName(name == kScale ? scale() : TavOperationParameters::floatValue(*this, name, 0.0f), name);
 }
 
 int TavEllipticDistortOperation::edgeMode() const { return TavKernelParameters::edgeMode(*this); }

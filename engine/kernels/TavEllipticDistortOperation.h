@@ -70,5 +70,7 @@ private:
     QString m_prefix;
     QString m_strengthName;
     bool m_doublesNegativeStrength;
+    // The uniforms set from float parameters of the same names.
+    QStringList m_floatUniforms;
     mutable Cache m_cache;
 };
