@@ -7,7 +7,8 @@
 // the sharpen and edge detect peers (gegl:unsharp-mask, gegl:high-pass, gegl:edge-sobel), and those
 // of the streak blurs' applies in GaussianBlurFilterBench.cpp: gegl:motion-blur-linear,
 // gegl:motion-blur-circular and gegl:motion-blur-zoom; gegl:lens-blur beside the depth of field's
-// apply in DepthOfFieldBench.cpp.
+// apply in DepthOfFieldBench.cpp; and those of the distort filters' applies in
+// DistortFilterBench.cpp: gegl:whirl-pinch, gegl:waves and gegl:polar-coordinates.
 // Each iteration runs a fresh graph (so that no cache of the last run answers) from the input
 // buffer into an RGBA8 output buffer. Without the library (libgegl-dev) they say so and skip.
 
@@ -194,5 +195,33 @@ void BM_Peer_Gegl_DepthOfField_4096(benchmark::State& state)
     runGeglOperation(state, "gegl:lens-blur", {{"radius", 20.0}, {"highlight-factor", 0.0}, {"clip", true}});
 }
 BENCHMARK(BM_Peer_Gegl_DepthOfField_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Beside BM_Twirl_Apply_4096: a whirl of 180° over the largest circle in the picture.
+void BM_Peer_Gegl_Twirl_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:whirl-pinch", {{"whirl", 180.0}, {"pinch", 0.0}, {"radius", 1.0}});
+}
+BENCHMARK(BM_Peer_Gegl_Twirl_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Beside BM_Pinch_Apply_4096: a pinch of 50 % over the same circle.
+void BM_Peer_Gegl_Pinch_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:whirl-pinch", {{"whirl", 0.0}, {"pinch", 0.5}, {"radius", 1.0}});
+}
+BENCHMARK(BM_Peer_Gegl_Pinch_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Beside BM_CircleWaves_Apply_4096: ten waves from the middle to the rim of the circle.
+void BM_Peer_Gegl_CircleWaves_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:waves", {{"x", 0.5}, {"y", 0.5}, {"amplitude", 30.0}, {"period", 2048.0 / 10}});
+}
+BENCHMARK(BM_Peer_Gegl_CircleWaves_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Beside BM_PolarCoordinates_Apply_4096: the whole picture wrapped into its disc.
+void BM_Peer_Gegl_PolarCoordinates_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:polar-coordinates", {{"depth", 100.0}, {"polar", true}});
+}
+BENCHMARK(BM_Peer_Gegl_PolarCoordinates_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace

@@ -41,9 +41,9 @@ void addPercentAmount(TavProperties& properties, float minimum, float maximum)
     amount->setDisplayUnit(TavUnitPercent);
 }
 
-void addEdgeMode(TavProperties& properties)
+void addEdgeMode(TavProperties& properties, float defaultMode)
 {
-    const auto edgeMode = properties.addRangedPropertyWithKey(kEdgeMode, QStringLiteral("Edge Mode"), 1, 4, 2, 1);
+    const auto edgeMode = properties.addRangedPropertyWithKey(kEdgeMode, QStringLiteral("Edge Mode"), 1, 4, defaultMode, 1);
     edgeMode->setIncrementStep(1);
     edgeMode->setDataObj(TavOptionLists::containerWithName(QStringLiteral("edgeModesContainer")));
 }

@@ -28,8 +28,8 @@ std::shared_ptr<TavProperty> addRadius(TavProperties& properties, const QString&
 std::shared_ptr<TavProperty> addCurvedRadius(TavProperties& properties, const QString& title, float defaultValue = 20);
 // "amount" from minimum to maximum, default 1, shown in percent (100 % for 1).
 void addPercentAmount(TavProperties& properties, float minimum, float maximum);
-// "edgeMode" 1 to 4, default 2 (clamp), offered from the "Edge Modes" option list.
-void addEdgeMode(TavProperties& properties);
+// "edgeMode" 1 to 4, default 2 (clamp) unless given, offered from the "Edge Modes" option list.
+void addEdgeMode(TavProperties& properties, float defaultMode = 2);
 // Writes "edgeMode" as an integer and "radius" as a float into the kernel's parameters.
 void writeRadiusAndEdgeMode(const TavProperties& properties, TavOperation2& operation);
 

@@ -191,14 +191,15 @@ TEST_F(SessionMenusTest, TheMenuRowsPassTheirClassNamesAndAHiddenLayerDisablesAl
 // shortcut with it, and lights up as soon as what it opens registers.
 TEST_F(SessionMenusTest, AnItemIsEnabledOnlyOnceWhatItOpensHasRegistered)
 {
-    const QString twirl = QStringLiteral("TavTwirlFilter");
-    ASSERT_FALSE(TavLayerFilters::factoryForName(twirl)) << "a stand-in is needed for a filter still to come";
-    EXPECT_FALSE(validate(QStringLiteral("filterTwirlClicked")));
+    // The table names this class, which does not exist.
+    const QString pattern = QStringLiteral("TavPatternizeFilter");
+    ASSERT_FALSE(TavLayerFilters::factoryForName(pattern)) << "a stand-in is needed for a filter still to come";
+    EXPECT_FALSE(validate(QStringLiteral("filterPatternizeClicked")));
     EXPECT_TRUE(validate(QStringLiteral("filterGaussianBlurClicked")));
-    TavLayerFilters::registerFilter(twirl, TavLayerFilters::factoryForName(QStringLiteral("TavGaussianBlurFilter")));
-    EXPECT_TRUE(validate(QStringLiteral("filterTwirlClicked")));
-    TavLayerFilters::registerFilter(twirl, {});
-    EXPECT_FALSE(validate(QStringLiteral("filterTwirlClicked")));
+    TavLayerFilters::registerFilter(pattern, TavLayerFilters::factoryForName(QStringLiteral("TavGaussianBlurFilter")));
+    EXPECT_TRUE(validate(QStringLiteral("filterPatternizeClicked")));
+    TavLayerFilters::registerFilter(pattern, {});
+    EXPECT_FALSE(validate(QStringLiteral("filterPatternizeClicked")));
 
     struct Case {
         const char* action;

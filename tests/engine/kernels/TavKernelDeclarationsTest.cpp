@@ -43,6 +43,8 @@ const ListedKernel kKernels[] = {
     {"TavHighPassOperation", false},
     {"TavInvertOperation", false},
     {"TavMedianOperation", true},
+    {"TavOffsetOperation", false},
+    {"TavPolarCoordinatesOperation", true},
     {"TavSharpenOperation", false},
     {"TavSurfaceBlurOperation", false},
     {"TavUnsharpMaskOperation", false},
@@ -88,6 +90,8 @@ TEST(KernelDeclarationsTest, UniformsAreDeclaredInTheirOrder)
                                       "textureHeightDocSpace", "inputTileOriginXDocSpace", "inputTileOriginYDocSpace",
                                       "inputTextureWidthDocSpace", "inputTextureHeightDocSpace", "layerWidth",
                                       "layerHeight", "layerOriginX", "layerOriginY", "randomSeed", "phase"};
+    // One-phase kernels declare no "phase".
+    const QStringList onePhase = tileGeometry.mid(0, tileGeometry.size() - 1);
     const struct {
         const char* kernel;
         QStringList uniforms;
@@ -103,6 +107,11 @@ TEST(KernelDeclarationsTest, UniformsAreDeclaredInTheirOrder)
         {"TavUnsharpMaskOperation", tileGeometry + QStringList{"amount", "threshold", "curveLength", "curveSum"}},
         {"TavHighPassOperation", tileGeometry + QStringList{"amount", "curveLength", "curveSum"}},
         {"TavEdgeDetectOperation", tileGeometry + QStringList{"curveLength", "curveSum", "amount", "threshold", "colorMode", "black"}},
+        {"TavTwirlOperation", onePhase + QStringList{"center", "angle", "proportional", "interpolation", "scale", "twirlWidth", "twirlHeight"}},
+        {"TavPinchOperation", onePhase + QStringList{"center", "amount", "proportional", "interpolation", "scale", "pinchWidth", "pinchHeight"}},
+        {"TavCircleWavesOperation", onePhase + QStringList{"center", "angle", "count", "proportional", "interpolation", "scale",
+                                                           "circleWavesWidth", "circleWavesHeight"}},
+        {"TavOffsetOperation", onePhase + QStringList{"offsetX", "offsetY"}},
     };
     // The program set-up appends the sampler names after the kernel's own.
     for (const auto& c : cases) EXPECT_EQ(kernelNamed(c.kernel)->uniforms().mid(0, c.uniforms.size()), c.uniforms) << c.kernel;

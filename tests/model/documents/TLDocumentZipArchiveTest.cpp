@@ -154,13 +154,14 @@ TEST_F(ZipTest, ArchivesOpenFlatOrFromTheirNestedPackage)
 
     std::optional<TavError> error;
     const QString flatPackage = TLDocumentZipArchive::unzipTavloraFileAtURLOutError(path(QStringLiteral("Flat.tavlora.zip")), &error);
-    EXPECT_TRUE(flatPackage.endsWith(QStringLiteral("/Flat.tavlora-Temporary-Unzipped.tavlora")));
+    // Held, not just expected: the unpack root of an empty path is the working directory.
+    ASSERT_TRUE(flatPackage.endsWith(QStringLiteral("/Flat.tavlora-Temporary-Unzipped.tavlora")));
     EXPECT_TRUE(fixture::reader()->readTavImageError(flatPackage));
     EXPECT_FALSE(TLDocumentZipArchive::doesDocumentPreserveParentDirectory(path(QStringLiteral("Flat.tavlora.zip")), flatPackage));
     QDir(unpackRoot(flatPackage)).removeRecursively();
 
     const QString nestedPackage = TLDocumentZipArchive::unzipTavloraFileAtURLOutError(path(QStringLiteral("Nested.tavlora.zip")), &error);
-    EXPECT_TRUE(nestedPackage.endsWith(QStringLiteral("-Temporary-Unzipped.tavlora/Pic.tavlora")));
+    ASSERT_TRUE(nestedPackage.endsWith(QStringLiteral("-Temporary-Unzipped.tavlora/Pic.tavlora")));
     EXPECT_TRUE(fixture::reader()->readTavImageError(nestedPackage));
     QDir(unpackRoot(unpackRoot(nestedPackage))).removeRecursively();
     EXPECT_FALSE(error);

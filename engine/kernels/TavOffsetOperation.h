@@ -1,0 +1,26 @@
+#pragma once
+// The offset: the picture shifted by whole document pixels ("offsetX", "offsetY"; positive
+// towards larger x and y), the same at every level. What comes in from beyond the layer's edge is
+// what "edgeMode" pads the gathered source with: nothing, the edge pixels, the picture repeated
+// or black. GPU only.
+
+#include "engine/gpu/TavOperation2.h"
+
+class TavOffsetOperation : public TavOperation2 {
+public:
+    bool needsOutputStorageDetails() const override { return true; }
+    int edgeMode() const override;
+    // The rect shifted back by the offset, united with the rect itself.
+    TavRect sourceRectFromRectInLevel(const TavRect& rect, int level) const override;
+    TavRect processingRectFromRectInLevel(const TavRect& rect, int level) const override;
+
+protected:
+    friend class TavOperation2;
+    TavOffsetOperation() = default;
+    void init() override;
+    void setUniforms() override;
+
+private:
+    int offsetX() const;
+    int offsetY() const;
+};

@@ -1,0 +1,15 @@
+#pragma once
+// The pinch: inside the area (r < 1) a pixel at normalised offset n reads f · n with
+// f = sin(π/2 · r)^−k, k = "amount" (−1 to 1) doubled when negative. Positive amounts draw the
+// content towards the centre, negative ones spread it; f is 1 at the rim. The centre itself,
+// where a positive amount leaves f undefined, keeps its place. GPU only.
+
+#include "engine/kernels/TavEllipticDistortOperation.h"
+
+class TavPinchOperation : public TavEllipticDistortOperation {
+protected:
+    friend class TavOperation2;
+    TavPinchOperation();
+    void init() override;
+    bool mapNormalised(TavPoint n, double r, TavPoint& mapped) const override;
+};
