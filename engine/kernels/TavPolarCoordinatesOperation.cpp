@@ -1,5 +1,7 @@
 #include "engine/kernels/TavPolarCoordinatesOperation.h"
 
+#include "util/TavGeomUtilities.h"
+
 #include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/kernels/TavKernelParameters.h"
@@ -17,7 +19,6 @@ namespace {
 const bool tavPolarCoordinatesOperationRegistered =
     TavOperationRegistry::registerOperation<TavPolarCoordinatesOperation>(QStringLiteral("TavPolarCoordinatesOperation"));
 
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kPi = 3.141592653589793;
 
 // The source position (relative to the source's origin) that full-size position (X, Y) of the
