@@ -58,11 +58,22 @@ void TLFeatureController::setFeaturable(std::shared_ptr<TavImageFeature> featura
     m_doneButton->setText(title.isEmpty() ? TavLocalization::tr("Alerts", "Done") : title);
     setWindowTitle(windowTitleForFeature());
     const auto feature = std::dynamic_pointer_cast<TavFeaturable>(m_featurable);
-    if (!feature || !feature->properties()) return;
-    const auto& properties = feature->properties();
-    properties->configureView(m_mainView);
-    properties->configureObjectView(m_mainView);
-    properties->configureActionView(m_mainView);
+    if (const auto properties = feature ? feature->properties() : nullptr) {
+        properties->configureView(m_mainView);
+        properties->configureObjectView(m_mainView);
+        properties->configureActionView(m_mainView);
+    }
+    windowDidLoad();
+}
+
+QString TLFeatureController::menuText(const char* text) { return TavLocalization::tr("Menu", text); }
+
+QVBoxLayout* TLFeatureController::rowsLayout()
+{
+    if (auto* rows = qobject_cast<QVBoxLayout*>(m_rowsView->layout())) return rows;
+    auto* rows = new QVBoxLayout(m_rowsView);
+    rows->setContentsMargins(10, 10, 10, 10);
+    return rows;
 }
 
 bool TLFeatureController::imageIsFeaturing()
@@ -84,10 +95,15 @@ void TLFeatureController::resetClicked()
     if (m_featurable) m_featurable->reset();
 }
 
+void TLFeatureController::clearFirstResponder()
+{
+    if (QWidget* focused = focusWidget()) focused->clearFocus();
+}
+
 void TLFeatureController::applyClicked()
 {
     // A field being edited commits its text first.
-    if (QWidget* focused = focusWidget()) focused->clearFocus();
+    clearFirstResponder();
     if (!m_runsModally) {
         // Nothing may close the window while the feature works.
         const bool shown = isVisible();
