@@ -122,3 +122,5 @@ void TLAssignColorProfileViewController::applyClicked()
     }
     TLColorProfileSelectionController::applyClicked();
 }
+
+QString TLAssignColorProfileViewController::windowTitleForFeature() const { return menuText("Assign Profile"); }

@@ -44,6 +44,7 @@ public:
     void applyClicked() override;
 
 protected:
+    QString windowTitleForFeature() const override;
     QString doneButtonTitle() const override;
 
 private:

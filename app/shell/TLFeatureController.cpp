@@ -49,7 +49,12 @@ TLFeatureController::TLFeatureController(QWidget* parent) : QDialog(parent), m_m
 
 TLFeatureController::~TLFeatureController() { TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_observerToken)); }
 
-QString TLFeatureController::windowTitleForFeature() const { return m_featurable ? m_featurable->name() : QString(); }
+QString TLFeatureController::windowTitleForFeature() const
+{
+    const auto feature = std::dynamic_pointer_cast<TavFeaturable>(m_featurable);
+    if (feature && feature->featureName() != TavFeaturable::kNoFeatureName) return feature->featureName();
+    return m_featurable ? m_featurable->name() : QString();
+}
 
 void TLFeatureController::setFeaturable(std::shared_ptr<TavImageFeature> featurable)
 {
@@ -72,7 +77,10 @@ QVBoxLayout* TLFeatureController::rowsLayout()
 {
     if (auto* rows = qobject_cast<QVBoxLayout*>(m_rowsView->layout())) return rows;
     auto* rows = new QVBoxLayout(m_rowsView);
-    rows->setContentsMargins(10, 10, 10, 10);
+    constexpr int kMargin = 10;
+    rows->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    // The rows keep the width they were made with, captions whole.
+    m_rowsView->setMinimumWidth(kRowWidth + 2 * kMargin);
     return rows;
 }
 

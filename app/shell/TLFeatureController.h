@@ -72,9 +72,10 @@ protected:
     static QString menuText(const char* text);
     // The done button's title; none gives "Done".
     virtual QString doneButtonTitle() const { return {}; }
-    // The window's title once it holds its feature: the feature's name ("Feather"); a feature
-    // without one leaves the application's name.
-    QString windowTitleForFeature() const;
+    // The window's title once it holds its feature: the name of the settings it edits ("Grid
+    // Settings"), else the feature's name ("Feather"); a feature without one leaves the
+    // application's name. Kinds whose features have neither name their own.
+    virtual QString windowTitleForFeature() const;
     // Return and Enter press the done button, also from a field.
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -31,7 +31,6 @@ const QString kResolutionKey = QStringLiteral("resolution");
 TLNewImageController::TLNewImageController(QWidget* parent) : TLSizeFeatureController(parent)
 {
     using namespace newimagewindow;
-    setWindowTitle(menuText("New Image"));
     m_presetsBox = addRow<TLPopUpButtonWideBox2>(kPresetKey, menuText("Preset:"));
     // Above the sizes.
     rowsLayout()->removeWidget(m_presetsBox);
@@ -135,3 +134,5 @@ void TLNewImageController::createNewImage()
     TLSettings::setIntegerForKey(presets.value(TLDocument::TLDocumentPresetResolution).toInt(), TLSettingNewImageResolution);
     TLSettings::setIntegerForKey(presets.value(TLDocument::TLDocumentPresetBackground).toInt(), TLSettingNewImageBackground);
 }
+
+QString TLNewImageController::windowTitleForFeature() const { return menuText("New Image"); }

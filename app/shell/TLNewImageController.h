@@ -25,6 +25,7 @@ public:
     void applyClicked() override;
 
 protected:
+    QString windowTitleForFeature() const override;
     QString doneButtonTitle() const override;
     void windowDidLoad() override;
     std::shared_ptr<TavProperties> editedProperties() const override;

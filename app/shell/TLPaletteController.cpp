@@ -144,3 +144,5 @@ TLGenericPresetViewerItem* TLPaletteController::collectionViewItemForRepresented
 }
 
 void TLPaletteController::collectionViewDidSelectItemsAtIndexPaths(TLGenericPresetViewerCollectionView&, const QList<TLIndexPath>&) {}
+
+QString TLPaletteController::windowTitleForFeature() const { return menuText("Palette From Image"); }

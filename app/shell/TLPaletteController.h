@@ -45,6 +45,7 @@ public:
     void collectionViewDidSelectItemsAtIndexPaths(TLGenericPresetViewerCollectionView& view, const QList<TLIndexPath>& indexPaths) override;
 
 protected:
+    QString windowTitleForFeature() const override;
     QString doneButtonTitle() const override;
     void windowDidLoad() override;
 

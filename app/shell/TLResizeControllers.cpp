@@ -149,3 +149,7 @@ void TLResizeCanvasController::applyClicked()
     TLSettings::setIntegerForKey(qint32(unitValue()), TLSettingResizeCanvasUnitKey);
     TLSizeFeatureController::applyClicked();
 }
+
+QString TLResizeImageController::windowTitleForFeature() const { return menuText("Image Size"); }
+
+QString TLResizeCanvasController::windowTitleForFeature() const { return menuText("Canvas Size"); }

@@ -20,6 +20,7 @@ public:
     void applyClicked() override;
 
 protected:
+    QString windowTitleForFeature() const override;
     QString doneButtonTitle() const override;
     void windowDidLoad() override;
     void propertyValueChanged(const std::shared_ptr<TavProperty>& property) override;
@@ -44,6 +45,7 @@ public:
     void applyClicked() override;
 
 protected:
+    QString windowTitleForFeature() const override;
     QString doneButtonTitle() const override;
     void windowDidLoad() override;
     void propertyValueChanged(const std::shared_ptr<TavProperty>& property) override;
