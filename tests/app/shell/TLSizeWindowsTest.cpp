@@ -120,8 +120,9 @@ TEST_F(NewImageWindowTest, TheCurrentDocumentPresetNeedsADocument)
         QAction* current = presetItem(sheet, TavNewImage::kCurrentDocumentPreset);
         ASSERT_TRUE(current);
         EXPECT_TRUE(current->isEnabled());
-        if (QAction* clipboard = presetItem(sheet, TavNewImage::kClipboardPreset))
+        if (QAction* clipboard = presetItem(sheet, TavNewImage::kClipboardPreset)) {
             EXPECT_EQ(clipboard->isEnabled(), TavNewImage::canSelectClipboardPreset());
+        }
     }
     document->image = nullptr;
     TLNewImageController sheet;
