@@ -39,7 +39,11 @@ private:
 
 class PaletteWindowTest : public FeatureWindowTest {
 protected:
-    PaletteWindowTest() { TLDocumentHost::setShared(std::make_shared<RecordingHost>(log)); }
+    PaletteWindowTest()
+    {
+        TLDocumentHost::setShared(std::make_shared<RecordingHost>(log));
+        TLModalRunner::shared().takePresentations();
+    }
     ~PaletteWindowTest() override
     {
         TLDocumentHost::setShared(nullptr);
@@ -106,7 +110,9 @@ TEST_F(PaletteWindowTest, ALoadedPictureGivesTheSwatchesWhichFollowTheRefreshReq
     EXPECT_EQ(shownSwatches(sheet), 2);
     image->properties()->setIntegerForKey(TavPaletteFeature::kDark, TavPaletteFeature::kStyleKey);
     EXPECT_EQ(shownSwatches(sheet), 1);
-    EXPECT_TRUE(TLModalRunner::shared().takePresentations().size() == 3) << "the three panels, no alert";
+    const auto shown = TLModalRunner::shared().takePresentations();
+    EXPECT_EQ(shown.size(), 3) << "the three panels, no alert";
+    for (const auto& presentation : shown) EXPECT_EQ(presentation.className, "QFileDialog");
 }
 
 TEST_F(PaletteWindowTest, AFileThatGivesNoPictureIsReportedAndChangesNothing)
