@@ -3,22 +3,16 @@
 // size taken. The sheet is answered at once instead of waiting for a painter in an event loop of
 // its own; the caller has the modal runner recording (TLModalRunner::startRecording).
 
+#include "app/shell/TLNewImageController.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLModalRunner.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QPushButton>
 
 inline void benchNewDocumentThroughSheet(TLDocumentController& documents)
 {
     TLModalRunner::shared().scriptAnswer([](QDialog& sheet) {
-        for (QDialogButtonBox* buttons : sheet.findChildren<QDialogButtonBox*>())
-            for (QAbstractButton* button : buttons->buttons())
-                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
-                    button->click();
-                    return;
-                }
+        if (auto* form = dynamic_cast<TLNewImageController*>(&sheet)) form->applyClicked();
     });
     documents.newDocument();
 }

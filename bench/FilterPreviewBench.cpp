@@ -15,6 +15,7 @@
 #include "app/shell/TLMainInterface.h"
 #include "app/shell/TLMainWindow.h"
 #include "app/shell/TLNewImageController.h"
+#include "model/documentmodel/TavNewImage.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavProcessingManager.h"
@@ -33,7 +34,6 @@
 #include <QElapsedTimer>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -59,15 +59,10 @@ public:
         TLModalRunner::shared().startRecording([](const QString&) {});
         TLModalRunner::shared().scriptAnswer([](QDialog& sheet) {
             if (auto* form = dynamic_cast<TLNewImageController*>(&sheet)) {
-                form->widthField()->setValue(kPreviewSide);
-                form->heightField()->setValue(kPreviewSide);
+                form->newImage()->properties()->setFloatForKey(kPreviewSide, QStringLiteral("width"));
+                form->newImage()->properties()->setFloatForKey(kPreviewSide, QStringLiteral("height"));
+                form->applyClicked();
             }
-            for (QDialogButtonBox* buttons : sheet.findChildren<QDialogButtonBox*>())
-                for (QAbstractButton* button : buttons->buttons())
-                    if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
-                        button->click();
-                        return;
-                    }
         });
         m_documents->newDocument();
         TLModalRunner::shared().takePresentations();

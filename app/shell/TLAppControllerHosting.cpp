@@ -220,6 +220,7 @@ bool TLAppController::showNewImageController()
 {
     const std::unique_ptr<QDialog> window = TLWindowControllerRegistry::createWithName(TLNewImageController::kControllerName, m_mainWindow);
     if (!window) return false;
+    if (auto* sheet = dynamic_cast<TLFeatureController*>(window.get())) sheet->setRunsModally(true);
     window->setWindowModality(Qt::WindowModal);
     TLModalRunner::shared().runModal(*window);
     return true;

@@ -49,7 +49,12 @@ TLFeatureController::TLFeatureController(QWidget* parent) : QDialog(parent), m_m
 
 TLFeatureController::~TLFeatureController() { TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_observerToken)); }
 
-QString TLFeatureController::windowTitleForFeature() const { return m_featurable ? m_featurable->name() : QString(); }
+QString TLFeatureController::windowTitleForFeature() const
+{
+    const auto feature = std::dynamic_pointer_cast<TavFeaturable>(m_featurable);
+    if (feature && feature->featureName() != TavFeaturable::kNoFeatureName) return feature->featureName();
+    return m_featurable ? m_featurable->name() : QString();
+}
 
 void TLFeatureController::setFeaturable(std::shared_ptr<TavImageFeature> featurable)
 {
@@ -58,11 +63,25 @@ void TLFeatureController::setFeaturable(std::shared_ptr<TavImageFeature> featura
     m_doneButton->setText(title.isEmpty() ? TavLocalization::tr("Alerts", "Done") : title);
     setWindowTitle(windowTitleForFeature());
     const auto feature = std::dynamic_pointer_cast<TavFeaturable>(m_featurable);
-    if (!feature || !feature->properties()) return;
-    const auto& properties = feature->properties();
-    properties->configureView(m_mainView);
-    properties->configureObjectView(m_mainView);
-    properties->configureActionView(m_mainView);
+    if (const auto properties = feature ? feature->properties() : nullptr) {
+        properties->configureView(m_mainView);
+        properties->configureObjectView(m_mainView);
+        properties->configureActionView(m_mainView);
+    }
+    windowDidLoad();
+}
+
+QString TLFeatureController::menuText(const char* text) { return TavLocalization::tr("Menu", text); }
+
+QVBoxLayout* TLFeatureController::rowsLayout()
+{
+    if (auto* rows = qobject_cast<QVBoxLayout*>(m_rowsView->layout())) return rows;
+    auto* rows = new QVBoxLayout(m_rowsView);
+    constexpr int kMargin = 10;
+    rows->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    // The rows keep the width they were made with, captions whole.
+    m_rowsView->setMinimumWidth(kRowWidth + 2 * kMargin);
+    return rows;
 }
 
 bool TLFeatureController::imageIsFeaturing()
@@ -84,10 +103,15 @@ void TLFeatureController::resetClicked()
     if (m_featurable) m_featurable->reset();
 }
 
+void TLFeatureController::clearFirstResponder()
+{
+    if (QWidget* focused = focusWidget()) focused->clearFocus();
+}
+
 void TLFeatureController::applyClicked()
 {
     // A field being edited commits its text first.
-    if (QWidget* focused = focusWidget()) focused->clearFocus();
+    clearFirstResponder();
     if (!m_runsModally) {
         // Nothing may close the window while the feature works.
         const bool shown = isVisible();

@@ -8,6 +8,7 @@
 // application controller once the image has ended the feature. Main thread only.
 
 #include <QDialog>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -37,11 +38,12 @@ public:
     bool runsModally() const { return m_runsModally; }
     void setRunsModally(bool modal) { m_runsModally = modal; }
 
-    void resetClicked();
+    // The kinds add their own steps around the base's (the buttons and keys reach the kind's).
+    virtual void resetClicked();
     // The feature processes its values, then the session ends.
-    void applyClicked();
+    virtual void applyClicked();
     // The feature puts its values back, then the session ends.
-    void cancelClicked();
+    virtual void cancelClicked();
     // Stops the modal run with the code, once; nothing for a window not run modally.
     void closeModalWithCode(int code);
     // Escape cancels.
@@ -50,11 +52,30 @@ public:
     void saveWindowPosition();
 
 protected:
+    // Once the feature's properties are bound: a kind's own set-up that needs them.
+    virtual void windowDidLoad() {}
+    // Ends the edit of the field being typed into, which commits its text.
+    void clearFirstResponder();
+    // A row of the kind, the next below the others, showing the property or object slot named.
+    template <class Box>
+    Box* addRow(const QString& name, const QString& label)
+    {
+        auto* box = new Box(QRect(0, 0, kRowWidth, int(Box::kBoxHeight)), rowsView());
+        box->setPropertyName(name);
+        if (!label.isEmpty()) box->setLabelString(label);
+        rowsLayout()->addWidget(box);
+        return box;
+    }
+    QVBoxLayout* rowsLayout();
+    static constexpr int kRowWidth = 300;
+    // A text of the menus' string table.
+    static QString menuText(const char* text);
     // The done button's title; none gives "Done".
     virtual QString doneButtonTitle() const { return {}; }
-    // The window's title once it holds its feature: the feature's name ("Feather"); a feature
-    // without one leaves the application's name.
-    QString windowTitleForFeature() const;
+    // The window's title once it holds its feature: the name of the settings it edits ("Grid
+    // Settings"), else the feature's name ("Feather"); a feature without one leaves the
+    // application's name. Kinds whose features have neither name their own.
+    virtual QString windowTitleForFeature() const;
     // Return and Enter press the done button, also from a field.
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;

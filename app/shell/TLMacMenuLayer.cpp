@@ -5,6 +5,7 @@
 
 #include "app/shell/TLMacMenu.h"
 
+#include "app/shell/TLImageOpenPanel.h"
 #include "engine/canvas/TavCanvas.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLModalRunner.h"
@@ -21,21 +22,6 @@
 #include <QFileDialog>
 #include <QMenu>
 
-namespace {
-// The extensions of every picture type the application reads, as an open panel's filter.
-QString imageFilesNameFilter()
-{
-    const QStringList types = TLFileFormat::supportedImageUTIs();
-    QStringList extensions = TLFileFormat::supportedImageExtensions() + TLFileFormat::rawExtensions() + TLFileFormat::gifExtensions();
-    extensions += {TLFileFormatBMPFileExtension, TLFileFormatICOFileExtension, TLFileFormatPDFFileExtension};
-    extensions.removeDuplicates();
-    QStringList patterns;
-    for (const QString& extension : extensions) {
-        if (types.contains(TLTypeIdentifiers::typeIdentifierForFilenameExtension(extension))) patterns.append(QStringLiteral("*.") + extension);
-    }
-    return TavLocalization::tr("Menu", "Images") + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
-}  // namespace
 
 void TLMacMenu::installLayerMenu()
 {
@@ -57,7 +43,7 @@ void TLMacMenu::addLayerFromOther()
     // One existing file; no folder is chosen or made.
     panel.setFileMode(QFileDialog::ExistingFile);
     panel.setOption(QFileDialog::ReadOnly);
-    panel.setNameFilter(imageFilesNameFilter());
+    panel.setNameFilter(image_open_panel::imageFilesNameFilter());
     if (TLModalRunner::shared().runModal(panel) != QDialog::Accepted) return;
     addLayersFromFiles(panel.selectedFiles());
 }

@@ -1,34 +1,42 @@
 #pragma once
-// The new-document dialog, run as a modal sheet of the main window: the width and height (in the
-// model's units) of the document to be made, starting from the values the new-image model picks
-// (the clipboard's picture, the active document or the last settings). Create makes the document and ends the
-// modal run; Cancel ends it and makes nothing. The full dialog (size presets, units, resolution,
-// background and profile rows) comes with the dialogs; this form sizes the document.
-// Main thread only.
+// The new-document sheet: a size preset, the width and height in any unit, the resolution, the
+// background and the colour profile of the document to be made, bound to the new-image model.
+// A preset fills the sizes and their unit; typing a size or a resolution afterwards makes the
+// preset custom. The current-document and clipboard presets are offered only when there is such a
+// picture. Create makes the document and, when that worked, remembers its size, resolution and
+// background for the next sheet; the unit is remembered either way. Main thread only.
 
-#include <QDialog>
+#include "app/shell/TLSizeFeatureController.h"
 
-#include <memory>
-
-class QSpinBox;
 class TavNewImage;
+class TLPopUpButtonWideBox2;
 
-class TLNewImageController : public QDialog {
+class TLNewImageController : public TLSizeFeatureController {
 public:
     static inline const QString kControllerName = QStringLiteral("TLNewImageController");
 
     explicit TLNewImageController(QWidget* parent = nullptr);
-    ~TLNewImageController() override;
 
     const std::shared_ptr<TavNewImage>& newImage() const { return m_newImage; }
-    QSpinBox* widthField() const { return m_width; }
-    QSpinBox* heightField() const { return m_height; }
+    TLPopUpButtonWideBox2* presetsBox() const { return m_presetsBox; }
 
-    // The document of the values shown, then the end of the modal run.
-    void createClicked();
+    void validatePresets();
+    void resetClicked() override;
+    void applyClicked() override;
+
+protected:
+    QString windowTitleForFeature() const override;
+    QString doneButtonTitle() const override;
+    void windowDidLoad() override;
+    std::shared_ptr<TavProperties> editedProperties() const override;
+    void propertyValueChanged(const std::shared_ptr<TavProperty>& property) override;
 
 private:
+    void configureFromProperties();
+    void createNewImage();
+    void setPresetCustom();
+
     std::shared_ptr<TavNewImage> m_newImage;
-    QSpinBox* m_width = nullptr;
-    QSpinBox* m_height = nullptr;
+    TLPopUpButtonWideBox2* m_presetsBox = nullptr;
+    bool m_updatingFromPreset = false;
 };

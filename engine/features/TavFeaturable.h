@@ -33,8 +33,9 @@ public:
     QString featureClassName() const override { return kClassName; }
     // Every feature names its dialog; the base throws "controllerName: in <class>".
     QString controllerName() const override;
-    // The undo title of the features that commit document settings.
-    virtual QString featureName() const { return QStringLiteral("???"); }
+    // The undo title of the features that commit document settings; kNoFeatureName for others.
+    static inline const QString kNoFeatureName = QStringLiteral("???");
+    virtual QString featureName() const { return kNoFeatureName; }
     // The name followed by " Featurable".
     QString description() const { return name() + QStringLiteral(" Featurable"); }
     virtual bool usesBigDock() const { return false; }

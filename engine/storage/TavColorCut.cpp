@@ -5,6 +5,7 @@
 #include "engine/storage/TavStorageLock.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -128,12 +129,39 @@ void TavColorCut::sortColorsWithLowerIndexUpperIndex(int lower, int upper)
     std::sort(m_colors.begin() + lower, m_colors.begin() + upper + 1);
 }
 
+bool TavColorCut::radixSortRunByChannel(int lower, int upper, int channel)
+{
+    const size_t count = size_t(upper - lower + 1);
+    // Long runs are most of a photo's cut: three counting passes over the 7-bit channels, the
+    // chosen channel last, order them as the swapped words would sort, in linear time.
+    constexpr size_t kRadixFrom = 4096;
+    if (count < kRadixFrom) return false;
+    // The word's bit offsets of the channels, least significant key first.
+    const std::array<int, 3> shifts = channel == 1 ? std::array<int, 3>{0, 7, 14} : channel == 2 ? std::array<int, 3>{0, 14, 7}
+                                                                                                 : std::array<int, 3>{14, 7, 0};
+    m_sortScratch.resize(count);
+    uint32_t* from = m_colors.data() + lower;
+    uint32_t* to = m_sortScratch.data();
+    for (const int shift : shifts) {
+        std::array<size_t, 129> offsets{};
+        for (size_t i = 0; i < count; ++i) ++offsets[((from[i] >> shift) & 127) + 1];
+        for (size_t digit = 1; digit < offsets.size(); ++digit) offsets[digit] += offsets[digit - 1];
+        for (size_t i = 0; i < count; ++i) to[offsets[(from[i] >> shift) & 127]++] = from[i];
+        std::swap(from, to);
+    }
+    // An odd number of passes leaves the order in the scratch buffer.
+    std::copy(from, from + count, m_colors.begin() + lower);
+    return true;
+}
+
 int TavColorCut::splitPoint(const TavColorBox& box, int channel)
 {
     // Order the run by the chosen channel first.
-    modifyChannelsOrderLowerIndexUpperIndex(channel, box.lower, box.upper);
-    sortColorsWithLowerIndexUpperIndex(box.lower, box.upper);
-    modifyChannelsOrderLowerIndexUpperIndex(channel, box.lower, box.upper);
+    if (!radixSortRunByChannel(box.lower, box.upper, channel)) {
+        modifyChannelsOrderLowerIndexUpperIndex(channel, box.lower, box.upper);
+        sortColorsWithLowerIndexUpperIndex(box.lower, box.upper);
+        modifyChannelsOrderLowerIndexUpperIndex(channel, box.lower, box.upper);
+    }
     const auto value = [channel](uint32_t w) {
         return int32_t(channel == 1 ? redFromWord(w) : channel == 2 ? greenFromWord(w) : blueFromWord(w));
     };

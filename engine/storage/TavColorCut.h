@@ -64,9 +64,13 @@ private:
     // Swaps the channel's field with red in every word of the run (its own inverse).
     void modifyChannelsOrderLowerIndexUpperIndex(int channel, int lower, int upper);
     void sortColorsWithLowerIndexUpperIndex(int lower, int upper);
+    // The same order for a long run, without swapping channels; false for a short run.
+    bool radixSortRunByChannel(int lower, int upper, int channel);
     static void sortBoxesByVolumeCount(std::vector<TavColorBox>& boxes);
     TavColor averageColorInBox(const TavColorBox& box) const;
 
     std::vector<uint64_t> m_histogram;
     std::vector<uint32_t> m_colors;
+    // The second buffer of the long runs' sort.
+    std::vector<uint32_t> m_sortScratch;
 };

@@ -16,7 +16,7 @@ TLEventMonitor& TLEventMonitor::sharedInstance()
 
 TLEventMonitor::TLEventMonitor(QObject* parent) : QObject(parent)
 {
-    // The press of a used key may arrive after the field stopped editing (Return ends editing at
+    // The press of a used key may arrive after the field stopped editing (Tab moves the focus at
     // the override): the filter stays, and does nothing while no key is pending and no field edits.
     if (parent) parent->installEventFilter(this);
 }

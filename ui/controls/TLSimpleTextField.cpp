@@ -155,8 +155,9 @@ bool TLSimpleTextField::keyDownWithEvent(QKeyEvent* event)
     case TavInputMapping::kKeyReturn:
     case TavInputMapping::kKeyEscape:
     case TavInputMapping::kKeyKeypadEnter:
+        // The edit is committed here; the key is still the window's to confirm or cancel with.
         endEditing();
-        return true;
+        return false;
     case TavInputMapping::kKeyTab:
         if (shift || event->key() == Qt::Key_Backtab)
             selectPreviousKeyView();

@@ -3,7 +3,8 @@
 // its own field editor: it edits while it has the focus, and ending editing hands the focus to
 // its window. While it edits, the application's key monitor offers it every key press first
 // (keyDownWithEvent): Control-A, -X, -C and -V act in the field even where the menus use them,
-// Return, keypad Enter and Escape end editing, and Tab moves to the next field of the panel.
+// Return, keypad Enter and Escape end editing and go on to the window, whose done and cancel
+// buttons answer them with the typed value in place, and Tab moves to the next field of the panel.
 // Typing is never part of the document's undo: the line edit's own undo keys do nothing.
 //
 // Tab navigation hops between the fields of neighbouring boxes: from a field inside a text-field

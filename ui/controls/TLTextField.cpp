@@ -176,9 +176,9 @@ bool TLTextField::keyDownWithEvent(QKeyEvent* event)
     switch (keyCode) {
     case TavInputMapping::kKeyReturn:
     case TavInputMapping::kKeyKeypadEnter:
-        // The base ended editing, which committed the text.
+        // The base ended editing, which committed the text, and leaves the key to the window.
         if (isEditing()) textFieldAction(text());
-        return true;
+        return used;
     case TavInputMapping::kKeyUpArrow:
     case TavInputMapping::kKeyDownArrow: {
         if (!m_property) return true;

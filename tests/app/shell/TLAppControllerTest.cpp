@@ -121,7 +121,7 @@ protected:
     // New, confirmed in the new-image sheet as it opens.
     std::shared_ptr<TLDocument> newDocument()
     {
-        TLModalRunner::shared().scriptAnswer([](QDialog& dialog) { dynamic_cast<TLNewImageController&>(dialog).createClicked(); });
+        TLModalRunner::shared().scriptAnswer([](QDialog& dialog) { dynamic_cast<TLNewImageController&>(dialog).applyClicked(); });
         documents->newDocument();
         EXPECT_EQ(TLModalRunner::shared().takePresentations().size(), 1);
         tick(0.05);
@@ -385,7 +385,7 @@ TEST_F(AppControllerTest, ShowingDocumentsFitsThemOnceAndSwitchingKeepsTheirZoom
 // frame, which it would hold up; it is built in the turns that follow.
 TEST_F(AppControllerTest, ShowingANewDocumentLeavesItsCoarsestLevelForLater)
 {
-    TLModalRunner::shared().scriptAnswer([](QDialog& dialog) { dynamic_cast<TLNewImageController&>(dialog).createClicked(); });
+    TLModalRunner::shared().scriptAnswer([](QDialog& dialog) { dynamic_cast<TLNewImageController&>(dialog).applyClicked(); });
     documents->newDocument();
     TLModalRunner::shared().takePresentations();
     const auto document = documents->activeDocument();

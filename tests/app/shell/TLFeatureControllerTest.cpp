@@ -154,12 +154,16 @@ TEST_F(FeatureDialogTest, EscapeCancelsAndReturnProcesses)
         RecordingFeature::log.clear();
         const auto window = open(true);
         QSignalSpy finished(&*window, &QDialog::finished);
-        // Typed into the focused field, as the user types: the first press ends the field's edit,
-        // the next one reaches the dialog.
+        // Pressed right after typing into the focused field, as the user does: one press commits
+        // the typed value and reaches the dialog.
         QApplication::setActiveWindow(&*window);
-        ASSERT_TRUE(window->focusWidget());
-        for (int press = 0; press < 2 && finished.count() == 0; ++press) QTest::keyClick(window->focusWidget(), c.key);
+        auto* field = dynamic_cast<TLTextField*>(window->focusWidget());
+        ASSERT_TRUE(field);
+        field->selectAll();
+        QTest::keyClicks(field, "7");
+        QTest::keyClick(field, c.key);
         EXPECT_EQ(RecordingFeature::log, c.log);
+        EXPECT_FALSE(field->hasFocus());
         EXPECT_FALSE(image->isFeaturing());
         ASSERT_EQ(finished.count(), 1);
         EXPECT_EQ(finished.front().front().toInt(), c.code);

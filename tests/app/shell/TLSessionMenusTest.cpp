@@ -13,7 +13,12 @@
 #include "app/shell/TLFeatureController.h"
 #include "app/shell/TLMacMenu.h"
 #include "app/shell/TLMenuCommands.h"
+#include "app/shell/TLGridControllers.h"
+#include "app/shell/TLGuidelinesController.h"
 #include "app/shell/TLNewImageController.h"
+#include "engine/image/TavImageSelect.h"
+#include "platform/TLSettings.h"
+#include "model/documentmodel/TavNewImage.h"
 #include "app/shell/TLWindowControllerRegistry.h"
 #include "engine/filters/TavBlurSimpleFilter.h"
 #include "tests/support/RequestRecorder.h"
@@ -74,11 +79,6 @@ protected:
         MainWindowTest::SetUp();
         TLModalRunner::shared().takePresentations();
         CountingFeature::processed = CountingFeature::cancelled = 0;
-        for (const char* className : {"TavGridFeature", "TavGuidelinesFeature", "TavPerspectiveGridFeature"}) {
-            TavImageFeature::registerFeatureClass(QString::fromLatin1(className), [className](const std::shared_ptr<TavImage3>&) {
-                return std::make_shared<CountingFeature>(QString::fromLatin1(className), kTestFeatureWindow);
-            });
-        }
         TLWindowControllerRegistry::registerControllerName(kTestFeatureWindow,
                                                            [](QWidget* parent) { return std::make_unique<TLFeatureController>(parent); });
         filterTool()->setLastFilterClass(QString());
@@ -201,25 +201,22 @@ TEST_F(SessionMenusTest, AnItemIsEnabledOnlyOnceWhatItOpensHasRegistered)
     TavLayerFilters::registerFilter(pattern, {});
     EXPECT_FALSE(validate(QStringLiteral("filterPatternizeClicked")));
 
-    struct Case {
-        const char* action;
-        const char* window;
-    };
-    for (const Case& c : {Case{"imageResizeImage", "TLResizeImageController"}, Case{"imageResizeCanvas", "TLResizeCanvasController"}}) {
-        SCOPED_TRACE(c.action);
-        const QString action = QString::fromLatin1(c.action);
-        EXPECT_FALSE(validate(action));
-        // The shortcut of a disabled item starts nothing.
-        QTest::keySequence(window, item(action).shortcut());
-        EXPECT_FALSE(image()->isFeaturing());
-        EXPECT_TRUE(TLModalRunner::shared().takePresentations().isEmpty());
-        TLWindowControllerRegistry::registerControllerName(QString::fromLatin1(c.window),
-                                                           [](QWidget* parent) { return std::make_unique<TLFeatureController>(parent); });
+    // A window still to come disables its item until it registers.
+    const QString match = QStringLiteral("imageMatchProfile");
+    const QString matchWindow = QStringLiteral("TLMatchColorProfileViewController");
+    EXPECT_FALSE(validate(match));
+    TLWindowControllerRegistry::registerControllerName(matchWindow, [](QWidget* parent) { return std::make_unique<TLFeatureController>(parent); });
+    EXPECT_TRUE(validate(match));
+    TLWindowControllerRegistry::unregisterControllerName(matchWindow);
+    EXPECT_FALSE(validate(match));
+
+    // The resize windows are registered: their shortcuts show them.
+    for (const char* resize : {"imageResizeImage", "imageResizeCanvas"}) {
+        SCOPED_TRACE(resize);
+        const QString action = QString::fromLatin1(resize);
         EXPECT_TRUE(validate(action));
-        // Enabled, it shows its window.
         QTest::keySequence(window, item(action).shortcut());
         EXPECT_EQ(TLModalRunner::shared().takePresentations().size(), 1);
-        TLWindowControllerRegistry::unregisterControllerName(QString::fromLatin1(c.window));
     }
 
     // Fill hands the canvas to the fill tool, whose options bar is its window: the item follows
@@ -307,6 +304,7 @@ TEST_F(SessionMenusTest, FeatureWindowsRunAsModalSheetsOrStayFreeUntilTheFeature
         TLModalRunner::shared().scriptAnswer([&](QDialog& dialog) {
             shown = dynamic_cast<TLFeatureController*>(&dialog);
             ASSERT_TRUE(shown);
+            EXPECT_TRUE(c.apply ? dynamic_cast<TLGridController*>(shown) != nullptr : dynamic_cast<TLGuidelinesController*>(shown) != nullptr);
             EXPECT_TRUE(image()->isFeaturing());
             EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
             EXPECT_EQ(dialog.parentWidget(), window);
@@ -317,8 +315,6 @@ TEST_F(SessionMenusTest, FeatureWindowsRunAsModalSheetsOrStayFreeUntilTheFeature
         EXPECT_FALSE(image()->isFeaturing());
         EXPECT_FALSE(app().featureController());
     }
-    EXPECT_EQ(CountingFeature::processed, 1);
-    EXPECT_EQ(CountingFeature::cancelled, 1);
     EXPECT_EQ(TLModalRunner::shared().takePresentations().size(), 2);
 
     // The perspective grid's settings: neither a sheet nor modal.
@@ -330,7 +326,7 @@ TEST_F(SessionMenusTest, FeatureWindowsRunAsModalSheetsOrStayFreeUntilTheFeature
     EXPECT_TRUE(TLModalRunner::shared().takePresentations().isEmpty());
     ASSERT_TRUE(image()->isFeaturing());
     QDialog* free = app().featureController();
-    ASSERT_TRUE(free);
+    ASSERT_TRUE(dynamic_cast<TLPerspectiveGridController*>(free));
     EXPECT_TRUE(free->isVisible());
     EXPECT_EQ(free->windowModality(), Qt::NonModal);
     image()->sessions().endFeature();
@@ -341,10 +337,9 @@ TEST_F(SessionMenusTest, FeatureWindowsRunAsModalSheetsOrStayFreeUntilTheFeature
     EXPECT_FALSE(image()->isFeaturing());
     // A feature whose window no one registered ends at once, modal or not: nothing else could
     // end it, and the busy document would refuse every session after it.
-    TLWindowControllerRegistry::unregisterControllerName(kTestFeatureWindow);
     for (const bool modal : {true, false}) {
         SCOPED_TRACE(modal);
-        app().startFeatureAsSheetModal(QStringLiteral("TavGridFeature"), modal, modal);
+        app().startFeatureAsSheetModal(QStringLiteral("TavMatchColorProfileFeature"), modal, modal);
         EXPECT_FALSE(image()->isFeaturing());
         EXPECT_FALSE(app().featureController());
         EXPECT_TRUE(TLModalRunner::shared().takePresentations().isEmpty());
@@ -473,15 +468,18 @@ TEST_F(SessionMenusTest, NewImageRunsAsAModalSheetAndMakesTheDocumentOfItsSize)
         auto& form = dynamic_cast<TLNewImageController&>(dialog);
         EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
         EXPECT_EQ(dialog.parentWidget(), window);
-        form.widthField()->setValue(320);
-        form.heightField()->setValue(200);
-        form.createClicked();
+        form.newImage()->properties()->setFloatForKey(320, "width");
+        form.newImage()->properties()->setFloatForKey(200, "height");
+        form.applyClicked();
     });
     EXPECT_TRUE(app().showNewImageController());
     tick(0.25);
     EXPECT_EQ(int(controller->documents().size()), documents + 1);
     EXPECT_EQ(image()->size(), TavSize(320, 200));
     EXPECT_TRUE(window->findChildren<TLNewImageController*>().isEmpty());
+    // The next sheet starts from what was made.
+    EXPECT_EQ(TLSettings::integerForKey(TLSettingNewImageWidth), 320);
+    EXPECT_EQ(TLSettings::integerForKey(TLSettingNewImageHeight), 200);
 
     TLModalRunner::shared().scriptAnswer([](QDialog& dialog) { dialog.reject(); });
     EXPECT_TRUE(app().showNewImageController());

@@ -319,7 +319,12 @@ TEST_F(OptionListTest, EveryListLoadsAsItsClassWithoutRepeatedNumbers)
     // A list without a code-made group takes its options from the resources.
     const auto sizes = listGroup("Sample Sizes");
     EXPECT_EQ(numbersOf(*sizes), (std::vector<qint64>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(listGroup("Palette Styles")->count(), 0);
+    EXPECT_EQ(numbersOf(*listGroup("Guide Layout")), (std::vector<qint64>{1, 2, 3}));
+    EXPECT_EQ(keyOf(*listGroup("Guide Layout"), 3), "Margins");
+    EXPECT_EQ(numbersOf(*listGroup("Palette Counts")), (std::vector<qint64>{1, 2, 3, 4}));
+    EXPECT_EQ(keyOf(*listGroup("Palette Counts"), 4), "24 Colors");
+    EXPECT_EQ(numbersOf(*listGroup("Palette Styles")), (std::vector<qint64>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(keyOf(*listGroup("Palette Styles"), 5), "Dark");
 }
 
 TEST_F(OptionListTest, DocumentLayerViewAndPrintLists)
