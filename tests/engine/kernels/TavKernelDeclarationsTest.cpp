@@ -37,15 +37,21 @@ const ListedKernel kKernels[] = {
     {"Tav1pxBlurOperation", false},
     {"TavBoxBlurOperation", false},
     {"TavBoxBlurFastOperation", false},
+    {"TavBumpmapOperation", false},
+    {"TavDiffuseOperation", false},
     {"TavEdgeDetectOperation", false},
+    {"TavEmbossOperation", false},
     {"TavGaussianBlurOperation", false},
     {"TavGaussianBlurFastOperation", false},
+    {"TavHalftoneOperation", false},
     {"TavHighPassOperation", false},
     {"TavInvertOperation", false},
     {"TavMedianOperation", true},
+    {"TavPixelizeOperation", false},
     {"TavSharpenOperation", false},
     {"TavSurfaceBlurOperation", false},
     {"TavUnsharpMaskOperation", false},
+    {"TavWindOperation", false},
 };
 
 bool linksWithFetch(const QString& source, bool fetch)
@@ -88,6 +94,7 @@ TEST(KernelDeclarationsTest, UniformsAreDeclaredInTheirOrder)
                                       "textureHeightDocSpace", "inputTileOriginXDocSpace", "inputTileOriginYDocSpace",
                                       "inputTextureWidthDocSpace", "inputTextureHeightDocSpace", "layerWidth",
                                       "layerHeight", "layerOriginX", "layerOriginY", "randomSeed", "phase"};
+    const QStringList onePhaseGeometry = tileGeometry.mid(0, tileGeometry.size() - 1);
     const struct {
         const char* kernel;
         QStringList uniforms;
@@ -103,6 +110,12 @@ TEST(KernelDeclarationsTest, UniformsAreDeclaredInTheirOrder)
         {"TavUnsharpMaskOperation", tileGeometry + QStringList{"amount", "threshold", "curveLength", "curveSum"}},
         {"TavHighPassOperation", tileGeometry + QStringList{"amount", "curveLength", "curveSum"}},
         {"TavEdgeDetectOperation", tileGeometry + QStringList{"curveLength", "curveSum", "amount", "threshold", "colorMode", "black"}},
+        {"TavDiffuseOperation", onePhaseGeometry + QStringList{"amount"}},
+        {"TavEmbossOperation", onePhaseGeometry + QStringList{"angle", "height", "amount", "color"}},
+        {"TavBumpmapOperation", onePhaseGeometry + QStringList{"angle", "height", "amount"}},
+        {"TavWindOperation", tileGeometry + QStringList{"lengthParam", "angle", "dark", "forceNearest", "mode", "center"}},
+        {"TavHalftoneOperation", onePhaseGeometry + QStringList{"size", "color", "angle", "transparent", "keepAlpha", "lines", "hardEdges", "brightness"}},
+        {"TavPixelizeOperation", tileGeometry + QStringList{"mipmapSize", "ratio"}},
     };
     // The program set-up appends the sampler names after the kernel's own.
     for (const auto& c : cases) EXPECT_EQ(kernelNamed(c.kernel)->uniforms().mid(0, c.uniforms.size()), c.uniforms) << c.kernel;
