@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -182,8 +183,12 @@ TEST(StylizeKernelTest, HalftonePaperDotRadiusAndTheSmallestSize)
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             const double delta = std::hypot(x + 0.5 - 25, y + 0.5 - 25);
-            if (delta < rho - 1) ASSERT_LE(dot.at(x, y)[0], 1) << x << "," << y;
-            if (delta > rho) ASSERT_GE(dot.at(x, y)[0], 254) << x << "," << y;
+            if (delta < rho - 1) {
+                ASSERT_LE(dot.at(x, y)[0], 1) << x << "," << y;
+            }
+            if (delta > rho) {
+                ASSERT_GE(dot.at(x, y)[0], 254) << x << "," << y;
+            }
         }
     // Grey gives dots between nothing and merging.
     const auto grey = [](int, int) { return opaque(128, 128, 128); };
@@ -274,13 +279,65 @@ TEST(StylizeKernelTest, GrowthPhasesAndInputs)
             const TavRect grown = tile.insetBy(-margin, -margin);
             EXPECT_EQ(k->sourceRectFromRectInLevel(tile, level), grown) << level;
             EXPECT_EQ(k->processingRectFromRectInLevel(tile, level), grown) << level;
-            if (level == 1) EXPECT_EQ(k->destRectFromRect(tile), grown);
+            if (level == 1) {
+                EXPECT_EQ(k->destRectFromRect(tile), grown);
+            }
         }
         EXPECT_EQ(k->processingPhases(), c.phases);
         EXPECT_EQ(k->edgeMode(), c.edgeMode);
         EXPECT_EQ(k->needsOriginalStorageInAllPhases(), std::string(c.kernel) == "TavWindOperation");
         EXPECT_TRUE(k->needsOutputStorageDetails());
     }
+}
+
+// Gives the choice between rows and GL passes back to the device when a test ends.
+struct RowsPreference {
+    explicit RowsPreference(bool preferred) { TavOperation2::setCPURowsPreferred(preferred); }
+    ~RowsPreference() { TavOperation2::setCPURowsPreferred(std::nullopt); }
+};
+
+TEST(StylizeKernelTest, CPURowsGiveThePixelsOfTheGLPasses)
+{
+    const auto picture = [](int x, int y) {
+        const bool hole = x >= 30 && x < 45 && y >= 10 && y < 30;
+        return hole ? Pixel{0, 0, 0, 0} : Pixel{uint8_t(x * 7 + y), uint8_t(y * 5), uint8_t((x * y) % 256), uint8_t(90 + (x * 3 + y) % 160)};
+    };
+    const struct {
+        const char* kernel;
+        Parameters parameters;
+    } cases[] = {
+        {"TavPixelizeOperation", {{"size", 7.5}, {"ratio", 0.3}, {"edgeMode", 2}}},
+        {"TavPixelizeOperation", {{"size", 12.0}, {"ratio", -0.5}, {"edgeMode", 1}}},
+        {"TavEmbossOperation", {{"angle", 0.9}, {"height", 5}, {"amount", 1.7}, {"color", true}, {"edgeMode", 2}}},
+        {"TavEmbossOperation", {{"angle", -2.0}, {"height", 3}, {"amount", 0.6}, {"edgeMode", 1}}},
+        {"TavBumpmapOperation", {{"angle", 2.5}, {"height", 8}, {"amount", 1.2}, {"edgeMode", 3}}},
+    };
+    // Left of and above the origin, on whole pixels of level 2.
+    const TavRect layer(-36, -20, 140, 90);
+    for (const auto& c : cases)
+        for (const int level : {1, 2})
+            for (const TavPoint at : {TavPoint(-1, -1), TavPoint(0, 0)}) {
+                SCOPED_TRACE(std::string(c.kernel) + " level " + std::to_string(level) + " tile " + std::to_string(int(at.x)));
+                std::optional<Bytes> tiles[2];
+                for (const bool rows : {false, true}) {
+                    const RowsPreference preference(rows);
+                    KernelGraph graph(layer, picture, stylize(c.kernel, c.parameters), level);
+                    const Storage tile = graph.tile(at, level);
+                    ASSERT_TRUE(tile);
+                    tiles[rows].emplace(*tile);
+                }
+                // The pixels of the tile inside the layer, in level pixels.
+                const double scale = level == 1 ? 1 : 2, origin = at.x * 512 * scale;
+                const int first = int(std::max(0.0, std::ceil((layer.minX() - origin) / scale)));
+                const int lastX = int(std::min(512.0, std::floor((layer.maxX() - origin) / scale)));
+                const int firstY = int(std::max(0.0, std::ceil((layer.minY() - origin) / scale)));
+                const int lastY = int(std::min(512.0, std::floor((layer.maxY() - origin) / scale)));
+                int off = 0;
+                for (int y = firstY; y < lastY; ++y)
+                    for (int x = first; x < lastX; ++x)
+                        for (size_t ch = 0; ch < 4; ++ch) off += std::abs(int(tiles[0]->at(x, y)[ch]) - int(tiles[1]->at(x, y)[ch])) > 1;
+                EXPECT_EQ(off, 0);
+            }
 }
 
 }  // namespace
