@@ -10,5 +10,4 @@ protected:
     TavBumpmapOperation() = default;
     void init() override;
     void setUniforms() override;
-    void relief(const float a[3], const float b[3], const float pixel[4], float out[3]) const override;
 };

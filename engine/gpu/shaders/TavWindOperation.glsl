@@ -27,9 +27,11 @@ vec2 pixelCentreInDocument()
     return (floor(filTextureCoordinateToDocumentMipmap(textureCoordinate)) + 0.5) * scale;
 }
 
+// A branch, not a choice of two values: the interpolated read is four of the nearest one.
 vec4 windRead(sampler2D s, vec2 m, bool nearest)
 {
-    return nearest ? filTexture2DAtDocumentMipmap(s, m) : filTexture2DInterpolatedAtDocumentMipmap(s, m);
+    if (nearest) return filTexture2DAtDocumentMipmap(s, m);
+    return filTexture2DInterpolatedAtDocumentMipmap(s, m);
 }
 
 float lightness(vec3 c) { return (c.r + c.g + c.b) / 3.0; }

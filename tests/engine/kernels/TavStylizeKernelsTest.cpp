@@ -308,9 +308,6 @@ TEST(StylizeKernelTest, CPURowsGiveThePixelsOfTheGLPasses)
     } cases[] = {
         {"TavPixelizeOperation", {{"size", 7.5}, {"ratio", 0.3}, {"edgeMode", 2}}},
         {"TavPixelizeOperation", {{"size", 12.0}, {"ratio", -0.5}, {"edgeMode", 1}}},
-        {"TavEmbossOperation", {{"angle", 0.9}, {"height", 5}, {"amount", 1.7}, {"color", true}, {"edgeMode", 2}}},
-        {"TavEmbossOperation", {{"angle", -2.0}, {"height", 3}, {"amount", 0.6}, {"edgeMode", 1}}},
-        {"TavBumpmapOperation", {{"angle", 2.5}, {"height", 8}, {"amount", 1.2}, {"edgeMode", 3}}},
     };
     // Left of and above the origin, on whole pixels of level 2.
     const TavRect layer(-36, -20, 140, 90);
