@@ -308,6 +308,10 @@ TEST(StylizeKernelTest, CPURowsGiveThePixelsOfTheGLPasses)
     } cases[] = {
         {"TavPixelizeOperation", {{"size", 7.5}, {"ratio", 0.3}, {"edgeMode", 2}}},
         {"TavPixelizeOperation", {{"size", 12.0}, {"ratio", -0.5}, {"edgeMode", 1}}},
+        {"TavHalftoneOperation", {{"size", 9.0}, {"angle", 0.4}, {"brightness", -0.1}, {"imageWidth", 140}, {"imageHeight", 90}}},
+        {"TavHalftoneOperation",
+         {{"size", 6.0}, {"angle", -1.0}, {"color", true}, {"transparent", true}, {"keepAlpha", true}, {"imageWidth", 140}, {"imageHeight", 90}}},
+        {"TavHalftoneOperation", {{"size", 8.0}, {"lines", true}, {"transparent", true}, {"imageWidth", 140}, {"imageHeight", 90}}},
     };
     // Left of and above the origin, on whole pixels of level 2.
     const TavRect layer(-36, -20, 140, 90);
