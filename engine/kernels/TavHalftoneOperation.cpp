@@ -94,29 +94,40 @@ float glslMod(float x, float y) { return x - y * std::floor(x / y); }
 
 }  // namespace
 
-float TavHalftoneOperation::paperOf(const TavCPUPixels& source, const Screen& screen, float mx, float my) const
+float TavHalftoneOperation::paperOf(const TavCPUPixels& source, const Screen& screen, float mx, float my, CellDots& dots) const
 {
     const float c = screen.cosine, s = screen.sine;
     const float dx = mx - m_centerX, dy = my - m_centerY;
     const float rx = m_centerX + dx * c + dy * s, ry = m_centerY - dx * s + dy * c;
     const float cellX = m_lines ? 0.01f : m_size, cellY = m_size;
     const float centreX = rx - glslMod(rx, cellX) + cellX * 0.5f, centreY = ry - glslMod(ry, cellY) + cellY * 0.5f;
-    const float offsets[5][2] = {{0, 0}, {0, -m_size}, {-m_size, 0}, {0, m_size}, {m_size, 0}};
-    float paper = 1;
-    for (const auto& offset : offsets) {
-        // Turned back about the centre by the screen's angle.
-        const float ox = centreX + offset[0] - m_centerX, oy = centreY + offset[1] - m_centerY;
-        const float qx = m_centerX + ox * c - oy * s, qy = m_centerY + ox * s + oy * c;
-        float p[4];
-        interpolatedAt(source, qx, qy, p);
-        if (p[3] <= 0) continue;
-        float v = 0;
-        for (int ch = 0; ch < 3; ++ch) {
-            const float laid = m_keepAlpha ? p[ch] : p[ch] * p[3] + (1 - p[3]);
-            v += std::clamp(laid + m_brightness, 0.0f, 1.0f) * screen.weight[ch];
+    if (centreX != dots.centreX || centreY != dots.centreY) {
+        dots.centreX = centreX;
+        dots.centreY = centreY;
+        dots.count = 0;
+        const float offsets[5][2] = {{0, 0}, {0, -m_size}, {-m_size, 0}, {0, m_size}, {m_size, 0}};
+        for (const auto& offset : offsets) {
+            // Turned back about the centre by the screen's angle.
+            const float ox = centreX + offset[0] - m_centerX, oy = centreY + offset[1] - m_centerY;
+            const float qx = m_centerX + ox * c - oy * s, qy = m_centerY + ox * s + oy * c;
+            float p[4];
+            interpolatedAt(source, qx, qy, p);
+            if (p[3] <= 0) continue;
+            float v = 0;
+            for (int ch = 0; ch < 3; ++ch) {
+                const float laid = m_keepAlpha ? p[ch] : p[ch] * p[3] + (1 - p[3]);
+                v += std::clamp(laid + m_brightness, 0.0f, 1.0f) * screen.weight[ch];
+            }
+            dots.x[dots.count] = qx;
+            dots.y[dots.count] = qy;
+            dots.radius[dots.count] = m_size * std::sqrt(2.0f) * (1 - v) * 0.5f;
+            ++dots.count;
         }
-        const float rho = m_size * std::sqrt(2.0f) * (1 - v) * 0.5f;
-        const float delta = std::hypot(mx - qx, my - qy);
+    }
+    float paper = 1;
+    for (int i = 0; i < dots.count; ++i) {
+        const float rho = dots.radius[i];
+        const float delta = std::sqrt((mx - dots.x[i]) * (mx - dots.x[i]) + (my - dots.y[i]) * (my - dots.y[i]));
         paper = std::min(paper, delta < rho - 1 ? 0.0f : delta < rho ? delta - (rho - 1) : 1.0f);
     }
     return paper;
@@ -126,14 +137,15 @@ void TavHalftoneOperation::processCPURow(const TavCPURowPass& pass, int y) const
 {
     const float my = float(pass.target.originY + y) + 0.5f;
     uint8_t* out = pass.target.row(y);
+    std::array<CellDots, 3> dots;
     for (int x = pass.area.x; x < pass.area.right(); ++x) {
         const float mx = float(pass.target.originX + x) + 0.5f;
         float result[4];
         if (m_color) {
-            for (int ch = 0; ch < 3; ++ch) result[ch] = paperOf(pass.source, m_screens[size_t(ch)], mx, my);
+            for (size_t ch = 0; ch < 3; ++ch) result[ch] = paperOf(pass.source, m_screens[ch], mx, my, dots[ch]);
             result[3] = m_transparent ? 1 - std::min({result[0], result[1], result[2]}) : 1.0f;
         } else {
-            const float paper = paperOf(pass.source, m_screens[0], mx, my);
+            const float paper = paperOf(pass.source, m_screens[0], mx, my, dots[0]);
             for (int ch = 0; ch < 3; ++ch) result[ch] = m_transparent ? 0.0f : paper;
             result[3] = m_transparent ? 1 - paper : 1.0f;
         }

@@ -10,6 +10,7 @@
 #include "engine/kernels/TavStylizeOperation.h"
 
 #include <array>
+#include <cmath>
 
 class TavHalftoneOperation : public TavStylizeOperation {
 public:
@@ -32,8 +33,15 @@ private:
         float cosine, sine;
         float weight[3];
     };
+    // The five dots around a cell of a screen: where each lies and its radius, none for a clear
+    // sample. Neighbouring pixels mostly share a cell, so a row keeps the last one per screen.
+    struct CellDots {
+        float centreX = NAN, centreY = NAN;
+        int count = 0;
+        float x[5], y[5], radius[5];
+    };
     // The paper the screen leaves at level position (mx, my): 0 inside a dot, 1 on bare paper.
-    float paperOf(const TavCPUPixels& source, const Screen& screen, float mx, float my) const;
+    float paperOf(const TavCPUPixels& source, const Screen& screen, float mx, float my, CellDots& dots) const;
 
     float m_size = 1;
     float m_brightness = 0;
