@@ -27,6 +27,11 @@ TavRect TavStylizeOperation::destRectFromRect(const TavRect& rect) const
     return sourceRectFromRectInLevel(rect, 1);
 }
 
+TavRect TavStylizeOperation::phaseRectFromRectInLevel(const TavRect& rect, int phase, int level) const
+{
+    return phase < processingPhases() ? processingRectFromRectInLevel(rect, level) : rect;
+}
+
 void TavStylizeOperation::initWithUniformsAndShader(std::initializer_list<const char*> ownUniforms, const char* shaderFile, bool twoInputs)
 {
     addTextureUniforms();

@@ -2,8 +2,8 @@
 // What the stylize kernels (diffuse, emboss, bump map, wind, halftone, pixelize) share: the tile
 // geometry uniforms first, then their own; a source rect grown on all four sides by the member's
 // reach in document pixels (not scaled by level), rounded up to whole pixels of the level so that
-// the shaders' level grid stays on pixel centres, drawn whole in every phase; and a change that
-// spreads over that same rect at level 1. GL only.
+// the shaders' level grid stays on pixel centres; and a change that spreads over that same rect
+// at level 1.
 
 #include "engine/gpu/TavOperation2.h"
 
@@ -17,6 +17,9 @@ public:
     TavRect sourceRectFromRectInLevel(const TavRect& rect, int level) const override;
     TavRect processingRectFromRectInLevel(const TavRect& rect, int level) const override;
     TavRect destRectFromRect(const TavRect& rect) const override;
+    // Every phase but the last draws the whole processing rect, which the next reads; the last
+    // draws the output rect alone.
+    TavRect phaseRectFromRectInLevel(const TavRect& rect, int phase, int level) const override;
 
 protected:
     TavStylizeOperation() = default;

@@ -63,10 +63,9 @@ protected:
         raster->changed();
     }
     // The filter's preview of the document's tile at full size.
-    Pixel previewPixel(const TavFilterable& filter, int x, int y)
+    static std::shared_ptr<TavStorage2> previewTile(const TavFilterable& filter)
     {
-        const auto tile = TavGraphProcessor::create()->getCleanStorageWithNodeAtLocationInLevel(filter.lastFilterNode(), TavPoint(0, 0), 1);
-        return pixel(tile, x, y);
+        return TavGraphProcessor::create()->getCleanStorageWithNodeAtLocationInLevel(filter.lastFilterNode(), TavPoint(0, 0), 1);
     }
 
     std::shared_ptr<HandleRecorder> host = std::make_shared<HandleRecorder>();
@@ -264,8 +263,9 @@ TEST_F(StylizeFilterTest, DiffuseScattersThePreviewAndTheApplyAlike)
     diffuse->properties()->setFloatForKey(5, "amount");
     diffuse->updateOperationsParameters();
     std::vector<Pixel> preview;
+    const auto tile = previewTile(*diffuse);
     for (int y = 0; y < 64; y += 3)
-        for (int x = 0; x < 64; x += 3) preview.push_back(previewPixel(*diffuse, x, y));
+        for (int x = 0; x < 64; x += 3) preview.push_back(pixel(tile, x, y));
     diffuse->applyFilter();
     endFilter();
     size_t i = 0, moved = 0;
@@ -299,8 +299,9 @@ TEST_F(StylizeFilterTest, PixelizeSizeOneKeepsTheLayerAndHalftoneBrightnessWashe
         halftone->properties()->setFloatForKey(brightness, "brightness");
         halftone->updateOperationsParameters();
         int dark = 0;
+        const auto tile = previewTile(*halftone);
         for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) dark += previewPixel(*halftone, x, y)[0] < 128;
+            for (int x = 0; x < 64; ++x) dark += pixel(tile, x, y)[0] < 128;
         if (brightness > 0) {
             EXPECT_EQ(dark, 0);
         } else {
