@@ -141,6 +141,8 @@ inline void benchTimeKernelTile512(benchmark::State& state, TavOperation2& kerne
         for (int phase = 1; phase <= kernel.processingPhases(); ++phase) {
             kernel.setParameterForName(phase, QStringLiteral("phase"));
             kernel.setInputStorage1(storages[size_t(phase == 1 ? 0 : 1 + phase % 2)]);
+            // A kernel that reads the gathered source in its later phases gets the tile's input.
+            kernel.setInputStorage2(phase > 1 && kernel.needsOriginalStorageInAllPhases() ? storages[0] : nullptr);
             kernel.setOutputStorage(storages[size_t(1 + (phase + 1) % 2)]);
             kernel.setInputRect(whole);
             kernel.setOutputRect(whole);
@@ -153,6 +155,7 @@ inline void benchTimeKernelTile512(benchmark::State& state, TavOperation2& kerne
     state.counters["phases"] = kernel.processingPhases();
     state.SetItemsProcessed(int64_t(state.iterations()));
     kernel.setInputStorage1(nullptr);
+    kernel.setInputStorage2(nullptr);
     kernel.setOutputStorage(nullptr);
     for (auto& storage : storages) storage->cleanup();
 }

@@ -56,8 +56,8 @@ GeglBuffer* patternedBuffer(const Babl* format)
 }
 #endif
 
-// The operation's settings: each a property of type double or boolean.
-using Settings = std::initializer_list<std::pair<const char*, std::variant<double, bool>>>;
+// The operation's settings: each a property of type double, boolean or integer.
+using Settings = std::initializer_list<std::pair<const char*, std::variant<double, bool, int>>>;
 
 // Runs the operation with the settings from the patterned buffer into an output buffer once per
 // iteration.
@@ -81,6 +81,8 @@ void runGeglOperation(benchmark::State& state, const char* operation, Settings s
         for (const auto& [name, value] : settings) {
             if (const bool* flag = std::get_if<bool>(&value))
                 gegl_node_set(adjust, name, gboolean(*flag), nullptr);
+            else if (const int* whole = std::get_if<int>(&value))
+                gegl_node_set(adjust, name, gint(*whole), nullptr);
             else
                 gegl_node_set(adjust, name, std::get<double>(value), nullptr);
         }
@@ -223,5 +225,30 @@ void BM_Peer_Gegl_PolarCoordinates_4096(benchmark::State& state)
     runGeglOperation(state, "gegl:polar-coordinates", {{"depth", 100.0}, {"polar", true}});
 }
 BENCHMARK(BM_Peer_Gegl_PolarCoordinates_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The peers of the stylize filters' applies in StylizeFilterBench.cpp, at the filters' defaults.
+// Scatter up to 10 pixels, as BM_Diffuse_Apply_4096.
+void BM_Peer_Gegl_NoiseSpread_4096(benchmark::State& state) { runGeglOperation(state, "gegl:noise-spread", {{"amount-x", 10}, {"amount-y", 10}}); }
+BENCHMARK(BM_Peer_Gegl_NoiseSpread_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Light from 90°, 4 pixels deep, as BM_Emboss_Apply_4096.
+void BM_Peer_Gegl_Emboss_4096(benchmark::State& state) { runGeglOperation(state, "gegl:emboss", {{"azimuth", 90.0}, {"depth", 4}}); }
+BENCHMARK(BM_Peer_Gegl_Emboss_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The layer as its own bump map, light from 90°, 4 pixels deep, as BM_Bumpmap_Apply_4096.
+void BM_Peer_Gegl_BumpMap_4096(benchmark::State& state) { runGeglOperation(state, "gegl:bump-map", {{"azimuth", 90.0}, {"depth", 4}}); }
+BENCHMARK(BM_Peer_Gegl_BumpMap_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Streaks of up to 40 pixels, as BM_Wind_Apply_4096.
+void BM_Peer_Gegl_Wind_4096(benchmark::State& state) { runGeglOperation(state, "gegl:wind", {{"strength", 40}}); }
+BENCHMARK(BM_Peer_Gegl_Wind_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// A screen of period 10, as BM_Halftone_Apply_4096.
+void BM_Peer_Gegl_Newsprint_4096(benchmark::State& state) { runGeglOperation(state, "gegl:newsprint", {{"period", 10.0}}); }
+BENCHMARK(BM_Peer_Gegl_Newsprint_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Cells of 20 pixels, as BM_Pixelize_Apply_4096_S20.
+void BM_Peer_Gegl_Pixelize_4096(benchmark::State& state) { runGeglOperation(state, "gegl:pixelize", {{"size-x", 20}, {"size-y", 20}}); }
+BENCHMARK(BM_Peer_Gegl_Pixelize_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace

@@ -37,17 +37,23 @@ const ListedKernel kKernels[] = {
     {"Tav1pxBlurOperation", false},
     {"TavBoxBlurOperation", false},
     {"TavBoxBlurFastOperation", false},
+    {"TavBumpmapOperation", false},
+    {"TavDiffuseOperation", false},
     {"TavEdgeDetectOperation", false},
+    {"TavEmbossOperation", false},
     {"TavGaussianBlurOperation", false},
     {"TavGaussianBlurFastOperation", false},
+    {"TavHalftoneOperation", false},
     {"TavHighPassOperation", false},
     {"TavInvertOperation", false},
     {"TavMedianOperation", true},
     {"TavOffsetOperation", false},
+    {"TavPixelizeOperation", false},
     {"TavPolarCoordinatesOperation", true},
     {"TavSharpenOperation", false},
     {"TavSurfaceBlurOperation", false},
     {"TavUnsharpMaskOperation", false},
+    {"TavWindOperation", false},
 };
 
 bool linksWithFetch(const QString& source, bool fetch)
@@ -112,6 +118,12 @@ TEST(KernelDeclarationsTest, UniformsAreDeclaredInTheirOrder)
         {"TavCircleWavesOperation", onePhase + QStringList{"center", "angle", "count", "proportional", "interpolation", "scale",
                                                            "circleWavesWidth", "circleWavesHeight"}},
         {"TavOffsetOperation", onePhase + QStringList{"offsetX", "offsetY"}},
+        {"TavDiffuseOperation", onePhase + QStringList{"amount"}},
+        {"TavEmbossOperation", onePhase + QStringList{"angle", "height", "amount", "color"}},
+        {"TavBumpmapOperation", onePhase + QStringList{"angle", "height", "amount"}},
+        {"TavWindOperation", tileGeometry + QStringList{"lengthParam", "angle", "dark", "forceNearest", "mode", "center"}},
+        {"TavHalftoneOperation", onePhase + QStringList{"size", "color", "angle", "transparent", "keepAlpha", "lines", "hardEdges", "brightness"}},
+        {"TavPixelizeOperation", tileGeometry + QStringList{"mipmapSize", "ratio"}},
     };
     // The program set-up appends the sampler names after the kernel's own.
     for (const auto& c : cases) EXPECT_EQ(kernelNamed(c.kernel)->uniforms().mid(0, c.uniforms.size()), c.uniforms) << c.kernel;

@@ -465,6 +465,20 @@ TEST_F(FilterWindowTest, TheWindModeSwapsTheAngleAndCentreGroups)
     }
 }
 
+TEST_F(FilterWindowTest, TheWindFilterOpensTheWindWindowOverItsOwnProperties)
+{
+    const auto window = openFilter("TavWindFilter");
+    auto* wind = dynamic_cast<TLWindFilterController*>(window.get());
+    ASSERT_TRUE(wind);
+    const auto filter = runningFilter();
+    ASSERT_TRUE(filter);
+    EXPECT_TRUE(wind->angleView()->isVisibleTo(wind));
+    filter->properties()->setIntegerForKey(2, "mode");
+    EXPECT_FALSE(wind->angleView()->isVisibleTo(wind));
+    EXPECT_TRUE(wind->centerView()->isVisibleTo(wind));
+    image->sessions().cancelFilter();
+}
+
 TEST_F(FilterWindowTest, OnlyTheActiveLightsGroupsShow)
 {
     QStringList keys{"active"}, switches;

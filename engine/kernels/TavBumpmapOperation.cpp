@@ -1,0 +1,19 @@
+#include "engine/kernels/TavBumpmapOperation.h"
+
+#include "engine/gpu/TavOperationRegistry.h"
+
+namespace {
+const bool tavBumpmapOperationRegistered =
+    TavOperationRegistry::registerOperation<TavBumpmapOperation>(QStringLiteral("TavBumpmapOperation"));
+}  // namespace
+
+void TavBumpmapOperation::init()
+{
+    initWithUniformsAndShader({"angle", "height", "amount"}, "TavBumpmapOperation.glsl");
+}
+
+void TavBumpmapOperation::setUniforms()
+{
+    TavStylizeOperation::setUniforms();
+    setReliefUniforms();
+}

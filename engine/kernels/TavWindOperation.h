@@ -1,0 +1,25 @@
+#pragma once
+// The wind kernel, two phases. Phase 1 draws a random map from the document position and
+// "randomSeed": each streak's length factor (0.2 to 1) in red and its opacity factor (0 to 0.9) in
+// green. Phase 2 walks "length" document pixels (scaled to the level) upwind from every pixel of
+// the gathered source (input 2): linearly against (sin(−angle), cos(−angle)) in "mode" 1, or
+// along the line to "windCenter" in modes 2 (inward) and 3 (outward), longer the farther the
+// pixel lies from it. Every light pixel (dark with "dark") that beats all nearer ones lays its
+// colour over the pixel, fading linearly along its streak. "forceNearest" reads without
+// interpolation (the live preview); "imageWidth" and "imageHeight" scale the centred modes.
+
+#include "engine/kernels/TavStylizeOperation.h"
+
+class TavWindOperation : public TavStylizeOperation {
+public:
+    int processingPhases() const override { return 2; }
+    bool needsOriginalStorageInAllPhases() const override { return true; }
+
+protected:
+    friend class TavOperation2;
+    TavWindOperation() = default;
+    void init() override;
+    void setUniforms() override;
+    // 100 for streaks up to 100 pixels, else 150.
+    double reach() const override;
+};
