@@ -7,6 +7,7 @@
 // pixels. Reads beyond the gathered source clamp to its edge. On a software rasteriser the pass
 // runs as CPU rows on RGBA 8-bit pixels, unless hard edges ask for the shader's own hash.
 
+#include "engine/gpu/TavCPURows.h"
 #include "engine/kernels/TavStylizeOperation.h"
 
 #include <array>

@@ -5,6 +5,7 @@
 // Every test has its own built-in brush groups ("Pencils" with p1 and p2, "Erasers" with e1,
 // "Inks" with i1), fresh settings and empty user folders.
 
+#include "engine/brushes/TavPhotoshopPresetFiles.h"
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavPaintStroke.h"
 #include "engine/brushes/TavStamp.h"
@@ -124,6 +125,7 @@ protected:
         tools()->setTools({});
         TavBrushBigThumbnail::setToolIconProvider({});
         TavResources::setRootForTesting(QString());
+        photoshopPresetFiles::install();
     }
     QString builtin(const QString& name) const
     {
@@ -559,7 +561,8 @@ TEST_F(BrushesLibraryTest, AForeignFileThatCannotBeReadMakesNoGroup)
     const qsizetype groups = library->customGroupsDicts().size();
     QTemporaryDir outside;
 
-    // No readers yet.
+    // No readers.
+    TavBrushesPresetContainer::setForeignBrushFormats(nullptr);
     const ImportOutcome unread = importFile(*library, outside.filePath("Set.abr"));
     ASSERT_TRUE(unread.completed);
     ASSERT_TRUE(unread.error.has_value());
@@ -571,7 +574,6 @@ TEST_F(BrushesLibraryTest, AForeignFileThatCannotBeReadMakesNoGroup)
     formats->abr = {{"description", QVariantMap{{"Other", 1}}}};
     TavBrushesPresetContainer::setForeignBrushFormats(formats);
     const ImportOutcome unlisted = importFile(*library, outside.filePath("Set.abr"));
-    TavBrushesPresetContainer::setForeignBrushFormats(nullptr);
     ASSERT_TRUE(unlisted.completed);
     ASSERT_TRUE(unlisted.error.has_value());
     EXPECT_EQ(unlisted.error->code, 259);
@@ -604,7 +606,6 @@ TEST_F(BrushesLibraryTest, ForeignFilesBecomeGroupsOfTheBrushesTheyMake)
     importFile(*library, outside.filePath("Tools.TPL"));
     EXPECT_EQ(library->currentGroupName(), "Tools");
     EXPECT_EQ(library->currentGroup()->allNames(), QStringList({"Tool A", "Tool B"}));
-    TavBrushesPresetContainer::setForeignBrushFormats(nullptr);
 }
 
 }  // namespace

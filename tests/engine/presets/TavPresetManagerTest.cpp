@@ -2,6 +2,8 @@
 // the fixed list of start-up, import and saving containers; routing of preset files by extension;
 // saving; and the guarded first opening of the tools.
 
+#include "engine/brushes/TavPhotoshopPresetFiles.h"
+#include "engine/presets/TavBrushesPresetContainer.h"
 #include "tests/engine/presets/PresetTestFiles.h"
 #include "engine/presets/TavImageSizesPresetContainer.h"
 #include "engine/presets/TavLibraryPresetContainer.h"
@@ -169,7 +171,11 @@ protected:
         QDir(TavDirectoryUtility::applicationSupportDirectory()).removeRecursively();
         manager.removeAllContainersForTesting();
     }
-    void TearDown() override { manager.removeAllContainersForTesting(); }
+    void TearDown() override
+    {
+        manager.removeAllContainersForTesting();
+        photoshopPresetFiles::install();
+    }
 
     // Imports the file and runs the event loop until the completion came back; answers how often
     // it ran and with what.
@@ -253,6 +259,7 @@ TEST_F(PresetManagerTest, AFileGoesToTheFirstContainerThatImportsItThePreferredO
 {
     const QString abr = scratch.filePath("y.abr");
     writeFile(abr, "8BIM");
+    TavBrushesPresetContainer::setForeignBrushFormats(nullptr);
     // The brushes library takes it first and, without its readers, finds the format unsupported;
     // so does a preferred library that takes the same files.
     ImportResult brushes = import(abr);

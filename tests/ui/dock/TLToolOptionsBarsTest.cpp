@@ -58,9 +58,10 @@ QStringList unknownNames(TLToolOptions2Controller& bar, const TavTool& tool)
     // The size controls are bound by the tip's key, not by their names.
     const QWidget* sizeBox = bar.sizePreviewDragLabel() ? bar.sizePreviewDragLabel()->parentWidget() : nullptr;
     const auto brush = tool.needsBrush() ? tool.brushItem() : nullptr;
+    // "color" names the tool's own colour, which the bar base follows outside the property set.
     const auto known = [&](const QString& name) {
         return tool.properties()->hasPropertyForKey(name) || tool.properties()->hasObjectNamed(name) ||
-               (brush && brush->properties()->hasPropertyForKey(name));
+               (brush && brush->properties()->hasPropertyForKey(name)) || (name == QStringLiteral("color") && tool.needsColor());
     };
     QStringList unknown;
     for (QObject* child : bar.view()->findChildren<QObject*>()) {
