@@ -7,6 +7,7 @@
 #include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -78,6 +79,62 @@ bool coversWhole(const TavCPUArea& area, const TavCPUPixels& pixels)
 }
 }  // namespace
 
+namespace {
+// The RAM copies of textures that rows read lately, kept for the rows that read the same texture
+// next (the passes of an effect over one tile each read the layer's content): the newest few
+// stay, older ones are dropped. A copy follows its texture: GL or a lock taking the texture
+// drops it first.
+class KeptReadCopies {
+public:
+    static KeptReadCopies& instance()
+    {
+        static KeptReadCopies copies;
+        return copies;
+    }
+    void keep(const std::shared_ptr<TavStorage2>& storage)
+    {
+        const auto same = [&storage](const std::weak_ptr<TavStorage2>& kept) { return kept.lock() == storage; };
+        m_storages.erase(std::remove_if(m_storages.begin(), m_storages.end(), same), m_storages.end());
+        m_storages.push_back(storage);
+        while (m_storages.size() > kKept) {
+            if (const std::shared_ptr<TavStorage2> oldest = m_storages.front().lock()) oldest->dropTextureCopy();
+            m_storages.erase(m_storages.begin());
+        }
+    }
+
+private:
+    static constexpr size_t kKept = 4;
+    std::vector<std::weak_ptr<TavStorage2>> m_storages;
+};
+
+// The pixels of an input in RAM: its own, a kept copy of its texture, or those of a lock taken
+// for the run (to read and write where the run also writes the storage); no pixels where none
+// can be had.
+TavCPUPixels pixelsToRead(const std::shared_ptr<TavStorage2>& storage, bool written, std::optional<TavStorageLock>& lock)
+{
+    if (!written && !storage->data8()) {
+        if (const uint8_t* copy = storage->textureCopyInRAM()) {
+            KeptReadCopies::instance().keep(storage);
+            TavCPUPixels pixels = TavCPUPixels::of(*storage);
+            pixels.data = const_cast<uint8_t*>(copy);
+            pixels.bytesPerRow = size_t(storage->textureCopyBytesPerRow());
+            return pixels;
+        }
+    }
+    lock.emplace(*storage, written ? TavStorageLock::Kind::ReadAndWrite : TavStorageLock::Kind::Read);
+    return lock->hasPixels() ? TavCPUPixels::of(*storage) : TavCPUPixels{};
+}
+}  // namespace
+
+namespace {
+// Whether the last pass writes the output's pixels into RAM and leaves them there: a pooled
+// storage, which only the graph's next pass reads, and none of the inputs.
+bool keepsOutputInRAM(TavStorage2& output, const TavStorage2& input, const TavStorage2* input2)
+{
+    return output.isAux() && &output != &input && &output != input2 && output.holdInRAMToOverwrite();
+}
+}  // namespace
+
 bool TavCPURows::inputsPairUp(const TavOperation2& operation)
 {
     const TavStorage2* input1 = operation.inputStorage1().get();
@@ -91,23 +148,20 @@ void TavCPURows::run(TavOperation2& operation, const std::optional<TavRect>& kep
     const std::shared_ptr<TavStorage2> output = operation.outputStorage();
     const int passes = operation.cpuRowPasses();
     if (!input || !output || passes < 1) return;
-    // Rows written into their own input need its pixels and must write them back.
-    const bool inPlace = input == output;
-    const TavStorageLock reading(*input, inPlace ? TavStorageLock::Kind::ReadAndWrite : TavStorageLock::Kind::Read);
-    if (!reading.hasPixels()) return;
+    std::optional<TavStorageLock> reading;
+    TavCPUPixels source = pixelsToRead(input, input == output, reading);
+    if (!source.data) return;
     const std::shared_ptr<TavStorage2> input2 = operation.inputStorage2();
     std::optional<TavStorageLock> reading2;
     TavCPUPixels source2;
     if (input2) {
         // An input 2 that is also the output is read before the last pass writes it.
-        reading2.emplace(*input2, input2 == output ? TavStorageLock::Kind::ReadAndWrite : TavStorageLock::Kind::Read);
-        if (!reading2->hasPixels()) return;
-        source2 = TavCPUPixels::of(*input2);
+        source2 = pixelsToRead(input2, input2 == output, reading2);
+        if (!source2.data) return;
     }
     if (!operation.prepareCPURows()) return;
 
     std::vector<std::unique_ptr<PassScratch>> scratch;
-    TavCPUPixels source = TavCPUPixels::of(*input);
     const TavCPUPixels outputPixels = TavCPUPixels::of(*output);
     for (int pass = 1; pass <= passes; ++pass) {
         const TavCPUArea area = passArea(operation, outputPixels, pass, passes, keptDocumentArea);
@@ -116,6 +170,10 @@ void TavCPURows::run(TavOperation2& operation, const std::optional<TavRect>& kep
         if (pass < passes) {
             scratch.push_back(std::make_unique<PassScratch>(operation.cpuPassFormat(pass), *output));
             target = scratch.back()->pixels();
+        } else if (coversWhole(area, outputPixels) && keepsOutputInRAM(*output, *input, input2.get())) {
+            // A pooled output computed whole is read next by rows as often as by GL: its pixels
+            // stay in RAM, where rows read them without a read-back and GL uploads them once.
+            target = TavCPUPixels::of(*output);
         } else {
             // Taken once every earlier pass is done, so that a run given up leaves the output as
             // it was; a last pass over all of it needs none of its old pixels.
@@ -128,5 +186,10 @@ void TavCPURows::run(TavOperation2& operation, const std::optional<TavRect>& kep
         const TavOperation2& kernel = operation;
         TavParallelRows::apply(size_t(rows.area.height), [&](size_t y) { kernel.processCPURow(rows, rows.area.y + int(y)); });
         source = target;
+    }
+    // Pixels held in RAM have no unlock to mark them changed.
+    if (output->holdsPixelsInRAMOnly()) {
+        output->setDirty(true);
+        output->updatePlainColor();
     }
 }
