@@ -80,10 +80,10 @@ bool coversWhole(const TavCPUArea& area, const TavCPUPixels& pixels)
 }  // namespace
 
 namespace {
-// The RAM copies of textures that rows read lately, kept for the rows that read the same texture
-// next (the passes of an effect over one tile each read the layer's content): the newest few
-// stay, older ones are dropped. A copy follows its texture: GL or a lock taking the texture
-// drops it first.
+// The RAM copies of textures that rows read during one evaluation of the graph, kept for the
+// rows that read the same texture next (the passes of an effect over one tile each read the
+// layer's content) and dropped when the evaluation ends: between two evaluations GL may draw
+// into a texture through a framebuffer it kept bound, which its copy would not see.
 class KeptReadCopies {
 public:
     static KeptReadCopies& instance()
@@ -93,36 +93,47 @@ public:
     }
     void keep(const std::shared_ptr<TavStorage2>& storage)
     {
+        if (m_depth == 0) return;
         const auto same = [&storage](const std::weak_ptr<TavStorage2>& kept) { return kept.lock() == storage; };
-        m_storages.erase(std::remove_if(m_storages.begin(), m_storages.end(), same), m_storages.end());
-        m_storages.push_back(storage);
-        while (m_storages.size() > kKept) {
-            if (const std::shared_ptr<TavStorage2> oldest = m_storages.front().lock()) oldest->dropTextureCopy();
-            m_storages.erase(m_storages.begin());
-        }
+        if (std::none_of(m_storages.begin(), m_storages.end(), same)) m_storages.push_back(storage);
     }
+    void enter() { ++m_depth; }
+    void leave()
+    {
+        if (--m_depth == 0) dropAll();
+    }
+    void dropAll()
+    {
+        for (const std::weak_ptr<TavStorage2>& kept : m_storages)
+            if (const std::shared_ptr<TavStorage2> storage = kept.lock()) storage->dropTextureCopy();
+        m_storages.clear();
+    }
+    bool keeping() const { return m_depth > 0; }
 
 private:
-    static constexpr size_t kKept = 4;
+    int m_depth = 0;
     std::vector<std::weak_ptr<TavStorage2>> m_storages;
 };
 
-// The pixels of an input in RAM: its own, a kept copy of its texture, or those of a lock taken
-// for the run (to read and write where the run also writes the storage); no pixels where none
-// can be had.
-TavCPUPixels pixelsToRead(const std::shared_ptr<TavStorage2>& storage, bool written, std::optional<TavStorageLock>& lock)
+// The pixels of an input, placed already, in RAM: its own, a copy of its texture (noted in
+// copies), or those of a lock taken for the run (to read and write where the run also writes the storage); false
+// where none can be had.
+bool takePixelsToRead(const std::shared_ptr<TavStorage2>& storage, bool written, std::optional<TavStorageLock>& lock,
+                      TavCPUPixels& pixels, std::vector<std::shared_ptr<TavStorage2>>& copies)
 {
     if (!written && !storage->data8()) {
         if (const uint8_t* copy = storage->textureCopyInRAM()) {
-            KeptReadCopies::instance().keep(storage);
-            TavCPUPixels pixels = TavCPUPixels::of(*storage);
+            copies.push_back(storage);
             pixels.data = const_cast<uint8_t*>(copy);
             pixels.bytesPerRow = size_t(storage->textureCopyBytesPerRow());
-            return pixels;
+            return true;
         }
     }
     lock.emplace(*storage, written ? TavStorageLock::Kind::ReadAndWrite : TavStorageLock::Kind::Read);
-    return lock->hasPixels() ? TavCPUPixels::of(*storage) : TavCPUPixels{};
+    if (!lock->hasPixels()) return false;
+    pixels.data = storage->data8();
+    pixels.bytesPerRow = size_t(storage->bytesPerRow());
+    return true;
 }
 }  // namespace
 
@@ -134,6 +145,10 @@ bool keepsOutputInRAM(TavStorage2& output, const TavStorage2& input, const TavSt
     return output.isAux() && &output != &input && &output != input2 && output.holdInRAMToOverwrite();
 }
 }  // namespace
+
+TavCPURows::EvaluationScope::EvaluationScope() { KeptReadCopies::instance().enter(); }
+
+TavCPURows::EvaluationScope::~EvaluationScope() { KeptReadCopies::instance().leave(); }
 
 bool TavCPURows::inputsPairUp(const TavOperation2& operation)
 {
@@ -148,21 +163,32 @@ void TavCPURows::run(TavOperation2& operation, const std::optional<TavRect>& kep
     const std::shared_ptr<TavStorage2> output = operation.outputStorage();
     const int passes = operation.cpuRowPasses();
     if (!input || !output || passes < 1) return;
-    std::optional<TavStorageLock> reading;
-    TavCPUPixels source = pixelsToRead(input, input == output, reading);
-    if (!source.data) return;
+    // Placing a tile first brings its buffer's geometry up to date, which may rewrite the buffer's
+    // tiles through locks of their own: every storage is placed before any pixels are taken.
     const std::shared_ptr<TavStorage2> input2 = operation.inputStorage2();
-    std::optional<TavStorageLock> reading2;
-    TavCPUPixels source2;
-    if (input2) {
-        // An input 2 that is also the output is read before the last pass writes it.
-        source2 = pixelsToRead(input2, input2 == output, reading2);
-        if (!source2.data) return;
-    }
+    const TavCPUPixels outputPixels = TavCPUPixels::of(*output);
+    TavCPUPixels source = TavCPUPixels::of(*input);
+    TavCPUPixels source2 = input2 ? TavCPUPixels::of(*input2) : TavCPUPixels{};
+    // Copies of textures read outside an evaluation of the graph go when the run ends.
+    std::vector<std::shared_ptr<TavStorage2>> copies;
+    struct SettleCopies {
+        std::vector<std::shared_ptr<TavStorage2>>& copies;
+        ~SettleCopies()
+        {
+            KeptReadCopies& kept = KeptReadCopies::instance();
+            for (const std::shared_ptr<TavStorage2>& storage : copies) {
+                if (kept.keeping()) kept.keep(storage);
+                else storage->dropTextureCopy();
+            }
+        }
+    } settle{copies};
+    std::optional<TavStorageLock> reading, reading2;
+    if (!takePixelsToRead(input, input == output, reading, source, copies)) return;
+    // An input 2 that is also the output is read before the last pass writes it.
+    if (input2 && !takePixelsToRead(input2, input2 == output, reading2, source2, copies)) return;
     if (!operation.prepareCPURows()) return;
 
     std::vector<std::unique_ptr<PassScratch>> scratch;
-    const TavCPUPixels outputPixels = TavCPUPixels::of(*output);
     for (int pass = 1; pass <= passes; ++pass) {
         const TavCPUArea area = passArea(operation, outputPixels, pass, passes, keptDocumentArea);
         std::optional<TavStorageLock> writing;
