@@ -80,75 +80,17 @@ bool coversWhole(const TavCPUArea& area, const TavCPUPixels& pixels)
 }  // namespace
 
 namespace {
-// The RAM copies of textures that rows read during one evaluation of the graph, kept for the
-// rows that read the same texture next (the passes of an effect over one tile each read the
-// layer's content) and dropped when the evaluation ends: between two evaluations GL may draw
-// into a texture through a framebuffer it kept bound, which its copy would not see.
-class KeptReadCopies {
-public:
-    static KeptReadCopies& instance()
-    {
-        static KeptReadCopies copies;
-        return copies;
-    }
-    void keep(const std::shared_ptr<TavStorage2>& storage)
-    {
-        if (m_depth == 0) return;
-        const auto same = [&storage](const std::weak_ptr<TavStorage2>& kept) { return kept.lock() == storage; };
-        if (std::none_of(m_storages.begin(), m_storages.end(), same)) m_storages.push_back(storage);
-    }
-    void enter() { ++m_depth; }
-    void leave()
-    {
-        if (--m_depth == 0) dropAll();
-    }
-    void dropAll()
-    {
-        for (const std::weak_ptr<TavStorage2>& kept : m_storages)
-            if (const std::shared_ptr<TavStorage2> storage = kept.lock()) storage->dropTextureCopy();
-        m_storages.clear();
-    }
-    bool keeping() const { return m_depth > 0; }
-
-private:
-    int m_depth = 0;
-    std::vector<std::weak_ptr<TavStorage2>> m_storages;
-};
-
-// The pixels of an input, placed already, in RAM: its own, a copy of its texture (noted in
-// copies), or those of a lock taken for the run (to read and write where the run also writes the storage); false
-// where none can be had.
-bool takePixelsToRead(const std::shared_ptr<TavStorage2>& storage, bool written, std::optional<TavStorageLock>& lock,
-                      TavCPUPixels& pixels, std::vector<std::shared_ptr<TavStorage2>>& copies)
+// The pixels of an input, placed already, in RAM: its own, or those of a lock taken for the run
+// (to read and write where the run also writes the storage); false where none can be had.
+bool takePixelsToRead(TavStorage2& storage, bool written, std::optional<TavStorageLock>& lock, TavCPUPixels& pixels)
 {
-    if (!written && !storage->data8()) {
-        if (const uint8_t* copy = storage->textureCopyInRAM()) {
-            copies.push_back(storage);
-            pixels.data = const_cast<uint8_t*>(copy);
-            pixels.bytesPerRow = size_t(storage->textureCopyBytesPerRow());
-            return true;
-        }
-    }
-    lock.emplace(*storage, written ? TavStorageLock::Kind::ReadAndWrite : TavStorageLock::Kind::Read);
+    lock.emplace(storage, written ? TavStorageLock::Kind::ReadAndWrite : TavStorageLock::Kind::Read);
     if (!lock->hasPixels()) return false;
-    pixels.data = storage->data8();
-    pixels.bytesPerRow = size_t(storage->bytesPerRow());
+    pixels.data = storage.data8();
+    pixels.bytesPerRow = size_t(storage.bytesPerRow());
     return true;
 }
 }  // namespace
-
-namespace {
-// Whether the last pass writes the output's pixels into RAM and leaves them there: a pooled
-// storage, which only the graph's next pass reads, and none of the inputs.
-bool keepsOutputInRAM(TavStorage2& output, const TavStorage2& input, const TavStorage2* input2)
-{
-    return output.isAux() && &output != &input && &output != input2 && output.holdInRAMToOverwrite();
-}
-}  // namespace
-
-TavCPURows::EvaluationScope::EvaluationScope() { KeptReadCopies::instance().enter(); }
-
-TavCPURows::EvaluationScope::~EvaluationScope() { KeptReadCopies::instance().leave(); }
 
 bool TavCPURows::inputsPairUp(const TavOperation2& operation)
 {
@@ -164,28 +106,15 @@ void TavCPURows::run(TavOperation2& operation, const std::optional<TavRect>& kep
     const int passes = operation.cpuRowPasses();
     if (!input || !output || passes < 1) return;
     // Placing a tile first brings its buffer's geometry up to date, which may rewrite the buffer's
-    // tiles through locks of their own: every storage is placed before any pixels are taken.
+    // tiles: every storage is placed before any pixels are taken.
     const std::shared_ptr<TavStorage2> input2 = operation.inputStorage2();
     const TavCPUPixels outputPixels = TavCPUPixels::of(*output);
     TavCPUPixels source = TavCPUPixels::of(*input);
     TavCPUPixels source2 = input2 ? TavCPUPixels::of(*input2) : TavCPUPixels{};
-    // Copies of textures read outside an evaluation of the graph go when the run ends.
-    std::vector<std::shared_ptr<TavStorage2>> copies;
-    struct SettleCopies {
-        std::vector<std::shared_ptr<TavStorage2>>& copies;
-        ~SettleCopies()
-        {
-            KeptReadCopies& kept = KeptReadCopies::instance();
-            for (const std::shared_ptr<TavStorage2>& storage : copies) {
-                if (kept.keeping()) kept.keep(storage);
-                else storage->dropTextureCopy();
-            }
-        }
-    } settle{copies};
     std::optional<TavStorageLock> reading, reading2;
-    if (!takePixelsToRead(input, input == output, reading, source, copies)) return;
+    if (!takePixelsToRead(*input, input == output, reading, source)) return;
     // An input 2 that is also the output is read before the last pass writes it.
-    if (input2 && !takePixelsToRead(input2, input2 == output, reading2, source2, copies)) return;
+    if (input2 && !takePixelsToRead(*input2, input2 == output, reading2, source2)) return;
     if (!operation.prepareCPURows()) return;
 
     std::vector<std::unique_ptr<PassScratch>> scratch;
@@ -196,10 +125,6 @@ void TavCPURows::run(TavOperation2& operation, const std::optional<TavRect>& kep
         if (pass < passes) {
             scratch.push_back(std::make_unique<PassScratch>(operation.cpuPassFormat(pass), *output));
             target = scratch.back()->pixels();
-        } else if (coversWhole(area, outputPixels) && keepsOutputInRAM(*output, *input, input2.get())) {
-            // A pooled output computed whole is read next by rows as often as by GL: its pixels
-            // stay in RAM, where rows read them without a read-back and GL uploads them once.
-            target = TavCPUPixels::of(*output);
         } else {
             // Taken once every earlier pass is done, so that a run given up leaves the output as
             // it was; a last pass over all of it needs none of its old pixels.
@@ -212,10 +137,5 @@ void TavCPURows::run(TavOperation2& operation, const std::optional<TavRect>& kep
         const TavOperation2& kernel = operation;
         TavParallelRows::apply(size_t(rows.area.height), [&](size_t y) { kernel.processCPURow(rows, rows.area.y + int(y)); });
         source = target;
-    }
-    // Pixels held in RAM have no unlock to mark them changed.
-    if (output->holdsPixelsInRAMOnly()) {
-        output->setDirty(true);
-        output->updatePlainColor();
     }
 }

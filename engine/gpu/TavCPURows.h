@@ -163,17 +163,6 @@ public:
         if (first < n) body(first, n - first);
     }
 
-    // While one lives, the RAM copies of textures that rows read stay for the rows that read the
-    // same textures next; the outermost one going drops them. The graph processor holds one for
-    // each evaluation: outside, a run drops the copies it read.
-    class EvaluationScope {
-    public:
-        EvaluationScope();
-        ~EvaluationScope();
-        EvaluationScope(const EvaluationScope&) = delete;
-        EvaluationScope& operator=(const EvaluationScope&) = delete;
-    };
-
     // Whether the operation's input 2 is an 8-bit RGBA storage of input 1's size, which the GL
     // pass reads pixel for pixel beside it, as forAreaOfRowOfTwo does.
     static bool inputsPairUp(const TavOperation2& operation);

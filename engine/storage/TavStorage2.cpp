@@ -284,22 +284,6 @@ void TavStorage2::moveToRAM()
     cleanupVRAMContent();
 }
 
-bool TavStorage2::holdInRAMToOverwrite()
-{
-    if (holdsPixelsInRAMOnly()) return true;
-    if (isLocked()) return false;
-    discardTextureCopy();
-    manager().freeMemory(sizeInBytes());
-    if (m_swapped) manager().storageWillUnswap(*this);
-    m_bytesPerRow = fixBytesPerRow(width() * m_bytesPerPixel);
-    if (!allocateRAMPixelsToOverwrite()) return false;
-    m_swapped = false;
-    m_lockedCount = 1;
-    cleanupVRAMContent();
-    touch();
-    return true;
-}
-
 void TavStorage2::updateSizeWithSizeBytesPerRowData8(TavSize size, int32_t bytesPerRow, uint8_t* data8)
 {
     const bool wasLocked = isLocked();
@@ -426,13 +410,6 @@ void TavStorage2::moveTextureAndFramebufferFromStorage(TavStorage2& other)
 
 void TavStorage2::loadToVRAMForWriting()
 {
-    if (holdsPixelsInRAMOnly() && m_lockedCount == 1) {
-        // RAM pixels that nobody holds a lock on and that the GPU is about to overwrite whole:
-        // dropped, and a texture taken in their place as for a swapped storage.
-        releaseRAMPixelsKeepingLock();
-        m_lockedCount = 0;
-        if (!takeRecycledTexture()) createTextureAndFramebuffer();
-    }
     if (m_swapped) {
         manager().storageWillUnswap(*this);
         // The caller writes every pixel: a texture an ended storage let go serves as well as

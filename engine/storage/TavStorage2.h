@@ -64,14 +64,6 @@ public:
     void allocVRAM();
     void moveToVRAM();
     void moveToRAM();
-    // For a caller that writes every pixel for readers that take RAM pixels (CPU passes one
-    // after another): the pixels stay in RAM, held as allocRAM holds them, neither zeroed nor
-    // read back, and the texture goes to the recycler. A GL pass reading them later uploads them
-    // (moveToVRAM); one writing them all drops them (loadToVRAMForWriting). False, changing
-    // nothing, for a storage under a lock or when memory is out.
-    [[nodiscard]] bool holdInRAMToOverwrite();
-    // Whether the pixels are in RAM alone, with no texture beside them.
-    bool holdsPixelsInRAMOnly() const { return m_data8 && m_framebuffer == kNoGLObject; }
     // Answers false, leaving the storage without texture (RAM pixels stay), when the GL driver
     // cannot make the texture or its framebuffer.
     bool createTextureAndFramebuffer();
@@ -141,8 +133,6 @@ public:
     void markTextureCopyChanged(int x, int y, int w, int h);
     // Uploads the changed boxes and keeps the copy, for a caller done with a batch of changes.
     void uploadTextureCopyChanges() const;
-    // Uploads them and drops the copy, for a caller that kept it for reading and is done.
-    void dropTextureCopy() const { settleTextureCopy(); }
     bool hasTextureCopy() const { return m_textureCopy != nullptr; }
     // The distance of the copy's rows: bytesPerRow(), but a cache line longer where that is a
     // whole number of 4 KiB. Rows 4 KiB apart share their sets of the first-level cache, and a

@@ -28,8 +28,7 @@ using Storage = std::shared_ptr<TavStorage2>;
 using Node = std::shared_ptr<TavNode3>;
 using Pixel = std::array<uint8_t, 4>;
 
-// Aux-lock and RAM-lock counts of every aux storage alive, by identifier. Pixels a pooled
-// storage holds in RAM alone between passes are where it keeps them, not a lock someone forgot.
+// Aux-lock and RAM-lock counts of every aux storage alive, by identifier.
 class PoolSnapshot {
 public:
     PoolSnapshot()
@@ -41,7 +40,7 @@ public:
         for (int64_t id = 1; id < last; ++id) ids.push_back(id);
         for (const auto& storage : TavStorageManager::sharedInstance().storagesByIdentifiers(ids))
             if (auto* aux = dynamic_cast<TavAuxStorage*>(storage.get()))
-                m_counts[storage->identifier()] = {aux->auxlockCount(), aux->lockedCount() - (aux->holdsPixelsInRAMOnly() ? 1 : 0)};
+                m_counts[storage->identifier()] = {aux->auxlockCount(), aux->lockedCount()};
     }
     // Every storage seen before has its counts back; storages made since hold no aux lock.
     void expectBalancedAgainst(const PoolSnapshot& before) const
