@@ -7,6 +7,7 @@
 #include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -78,6 +79,19 @@ bool coversWhole(const TavCPUArea& area, const TavCPUPixels& pixels)
 }
 }  // namespace
 
+namespace {
+// The pixels of an input, placed already, in RAM: its own, or those of a lock taken for the run
+// (to read and write where the run also writes the storage); false where none can be had.
+bool takePixelsToRead(TavStorage2& storage, bool written, std::optional<TavStorageLock>& lock, TavCPUPixels& pixels)
+{
+    lock.emplace(storage, written ? TavStorageLock::Kind::ReadAndWrite : TavStorageLock::Kind::Read);
+    if (!lock->hasPixels()) return false;
+    pixels.data = storage.data8();
+    pixels.bytesPerRow = size_t(storage.bytesPerRow());
+    return true;
+}
+}  // namespace
+
 bool TavCPURows::inputsPairUp(const TavOperation2& operation)
 {
     const TavStorage2* input1 = operation.inputStorage1().get();
@@ -91,24 +105,19 @@ void TavCPURows::run(TavOperation2& operation, const std::optional<TavRect>& kep
     const std::shared_ptr<TavStorage2> output = operation.outputStorage();
     const int passes = operation.cpuRowPasses();
     if (!input || !output || passes < 1) return;
-    // Rows written into their own input need its pixels and must write them back.
-    const bool inPlace = input == output;
-    const TavStorageLock reading(*input, inPlace ? TavStorageLock::Kind::ReadAndWrite : TavStorageLock::Kind::Read);
-    if (!reading.hasPixels()) return;
+    // Placing a tile first brings its buffer's geometry up to date, which may rewrite the buffer's
+    // tiles: every storage is placed before any pixels are taken.
     const std::shared_ptr<TavStorage2> input2 = operation.inputStorage2();
-    std::optional<TavStorageLock> reading2;
-    TavCPUPixels source2;
-    if (input2) {
-        // An input 2 that is also the output is read before the last pass writes it.
-        reading2.emplace(*input2, input2 == output ? TavStorageLock::Kind::ReadAndWrite : TavStorageLock::Kind::Read);
-        if (!reading2->hasPixels()) return;
-        source2 = TavCPUPixels::of(*input2);
-    }
+    const TavCPUPixels outputPixels = TavCPUPixels::of(*output);
+    TavCPUPixels source = TavCPUPixels::of(*input);
+    TavCPUPixels source2 = input2 ? TavCPUPixels::of(*input2) : TavCPUPixels{};
+    std::optional<TavStorageLock> reading, reading2;
+    if (!takePixelsToRead(*input, input == output, reading, source)) return;
+    // An input 2 that is also the output is read before the last pass writes it.
+    if (input2 && !takePixelsToRead(*input2, input2 == output, reading2, source2)) return;
     if (!operation.prepareCPURows()) return;
 
     std::vector<std::unique_ptr<PassScratch>> scratch;
-    TavCPUPixels source = TavCPUPixels::of(*input);
-    const TavCPUPixels outputPixels = TavCPUPixels::of(*output);
     for (int pass = 1; pass <= passes; ++pass) {
         const TavCPUArea area = passArea(operation, outputPixels, pass, passes, keptDocumentArea);
         std::optional<TavStorageLock> writing;

@@ -8,10 +8,12 @@
 // unless a pass keeps more than its GL phase's texture would).
 
 #include "platform/TavGeometry.h"
+#include "platform/TavVectorWidth.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <type_traits>
 
@@ -63,6 +65,69 @@ struct TavUnorm8 {
     [[gnu::always_inline]] static uint8_t fromFloat(float value)
     {
         return uint8_t((value <= 0.0f ? 0.0f : value >= 1.0f ? 1.0f : value) * 255.0f + 0.5f);
+    }
+};
+
+// 8-bit RGBA pixels as 32-bit words, a vector register of them at a time: red in the low byte and
+// alpha in the top one, as every little-endian processor loads them. Kernels that treat a pixel
+// as a whole word (copy its colour, set its alpha) map a row through mapPixels, which the
+// compiler turns into vector code whether or not the output is one of the inputs.
+struct TavPixelWords {
+    static constexpr int kLanes = int(TavVectorWidth::kBytes / sizeof(uint32_t));
+    using Words = uint32_t __attribute__((vector_size(TavVectorWidth::kBytes)));
+    using Floats = float __attribute__((vector_size(TavVectorWidth::kBytes)));
+
+    [[gnu::always_inline]] static Words alpha(Words pixels) { return pixels >> 24; }
+    [[gnu::always_inline]] static Words withAlpha(Words pixels, Words alpha) { return (pixels & 0x00ffffffu) | alpha << 24; }
+    // TavUnorm8's conversions lane by lane.
+    [[gnu::always_inline]] static Floats toFloat(Words values) { return __builtin_convertvector(values, Floats) * (1.0f / 255.0f); }
+    [[gnu::always_inline]] static Words fromFloat(Floats values)
+    {
+        values = values <= 0.0f ? Floats{} : values;
+        values = values >= 1.0f ? Floats{} + 1.0f : values;
+        return __builtin_convertvector(values * 255.0f + 0.5f, Words);
+    }
+
+    // out pixel i = pixel(in pixel i) for i in 0 … count − 1, a vector of pixels at a time; the
+    // last, shorter vector goes through copies padded with clear pixels.
+    template <class Pixel>
+    static void mapPixels(const uint8_t* in, uint8_t* out, int count, Pixel&& pixel)
+    {
+        int i = 0;
+        for (; i + kLanes <= count; i += kLanes) store(out + 4 * i, pixel(load(in + 4 * i)));
+        if (i < count) {
+            const size_t bytes = size_t(count - i) * 4;
+            const Words result = pixel(loadPart(in + 4 * i, bytes));
+            std::memcpy(out + 4 * i, &result, bytes);
+        }
+    }
+    // The same over two inputs: out pixel i = pixel(in1 pixel i, in2 pixel i).
+    template <class Pixel>
+    static void mapPixels(const uint8_t* in1, const uint8_t* in2, uint8_t* out, int count, Pixel&& pixel)
+    {
+        int i = 0;
+        for (; i + kLanes <= count; i += kLanes) store(out + 4 * i, pixel(load(in1 + 4 * i), load(in2 + 4 * i)));
+        if (i < count) {
+            const size_t bytes = size_t(count - i) * 4;
+            const Words result = pixel(loadPart(in1 + 4 * i, bytes), loadPart(in2 + 4 * i, bytes));
+            std::memcpy(out + 4 * i, &result, bytes);
+        }
+    }
+
+    [[gnu::always_inline]] static Words load(const uint8_t* pixels)
+    {
+        Words words;
+        std::memcpy(&words, pixels, sizeof words);
+        return words;
+    }
+    [[gnu::always_inline]] static void store(uint8_t* pixels, Words words) { std::memcpy(pixels, &words, sizeof words); }
+
+private:
+    static Words loadPart(const uint8_t* pixels, size_t bytes)
+    {
+        Words words{};
+        std::memcpy(&words, pixels, bytes);
+        return words;
     }
 };
 

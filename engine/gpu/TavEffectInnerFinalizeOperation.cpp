@@ -5,8 +5,6 @@
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavShaderResource.h"
 
-#include <cstring>
-
 namespace {
 const bool tavEffectInnerFinalizeOperationRegistered = TavOperationRegistry::registerOperation<TavEffectInnerFinalizeOperation>(
     QStringLiteral("TavEffectInnerFinalizeOperation"));
@@ -67,32 +65,33 @@ bool TavEffectInnerFinalizeOperation::prepareCPURows()
 
 void TavEffectInnerFinalizeOperation::processCPURow(const TavCPURowPass& pass, int y) const
 {
-    const auto pixelOf = [](const std::array<uint8_t, 3>& color, uint8_t alpha) {
-        return uint32_t(color[0]) | uint32_t(color[1]) << 8 | uint32_t(color[2]) << 16 | uint32_t(alpha) << 24;
+    using W = TavPixelWords;
+    const auto wordOf = [](const std::array<uint8_t, 3>& color) {
+        return W::Words{} + (uint32_t(color[0]) | uint32_t(color[1]) << 8 | uint32_t(color[2]) << 16);
     };
-    const auto colour = [&](const uint8_t* mask, uint8_t contentAlpha) {
-        switch (m_mode) {
-        case kOutsideMode: return pixelOf(m_color, uint8_t(255 - mask[3]));
-        case kPatternMode: return pixelOf(m_color, 255);
-        case kWithinOrContentMode: return pixelOf(m_color, mask[3] > 0 ? 255 : contentAlpha);
-        case kShadowHighlightMode: return mask[0] > 0 ? pixelOf(m_color2, mask[0]) : pixelOf(m_color, mask[1]);
-        default: return pixelOf(m_color, mask[3]);
-        }
-    };
+    const W::Words colour = wordOf(m_color), colour2 = wordOf(m_color2);
+    const auto channel = [](W::Words pixels, int shift) { return pixels >> shift & 0xffu; };
     // Only the content-alpha mode reads the content.
     if (m_mode == kWithinOrContentMode) {
         TavCPURows::forAreaOfRowOfTwo(pass, y, [&](const uint8_t* mask, const uint8_t* content, uint8_t* out, int count) {
-            for (int x = 0; x < count; ++x) {
-                const uint32_t pixel = colour(mask + 4 * x, content[4 * x + 3]);
-                std::memcpy(out + 4 * x, &pixel, 4);
-            }
+            W::mapPixels(mask, content, out, count, [&](W::Words m, W::Words c) {
+                return colour | (W::alpha(m) > 0 ? W::Words{} + 255u : W::alpha(c)) << 24;
+            });
         });
         return;
     }
-    TavCPURows::forAreaOfRow(pass, y, [&](const uint8_t* mask, uint8_t* out, int count) {
-        for (int x = 0; x < count; ++x) {
-            const uint32_t pixel = colour(mask + 4 * x, 0);
-            std::memcpy(out + 4 * x, &pixel, 4);
-        }
-    });
+    const auto rows = [&](auto pixel) {
+        TavCPURows::forAreaOfRow(pass, y, [&](const uint8_t* mask, uint8_t* out, int count) { W::mapPixels(mask, out, count, pixel); });
+    };
+    switch (m_mode) {
+    case kOutsideMode: rows([&](W::Words m) { return colour | (255u - W::alpha(m)) << 24; }); break;
+    case kPatternMode: rows([&](W::Words) { return colour | 0xff000000u; }); break;
+    case kShadowHighlightMode:
+        rows([&](W::Words m) {
+            const W::Words shadow = channel(m, 0), highlight = channel(m, 8);
+            return shadow > 0 ? colour2 | shadow << 24 : colour | highlight << 24;
+        });
+        break;
+    default: rows([&](W::Words m) { return colour | W::alpha(m) << 24; }); break;
+    }
 }

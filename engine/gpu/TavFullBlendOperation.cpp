@@ -74,6 +74,22 @@ struct NormalComposite {
     }
 };
 
+// The alphas of a block of kBlockPixels pixels: all opaque, all clear, or neither.
+constexpr int kBlockPixels = 8;
+enum class BlockAlpha { Opaque, Clear, Mixed };
+BlockAlpha blockAlpha(const uint8_t* pixels)
+{
+    uint64_t words[kBlockPixels / 2];
+    std::memcpy(words, pixels, sizeof words);
+    uint64_t all = ~uint64_t(0), any = 0;
+    for (const uint64_t word : words) {
+        all &= word;
+        any |= word;
+    }
+    constexpr uint64_t kAlphas = 0xff000000ff000000u;
+    return (all & kAlphas) == kAlphas ? BlockAlpha::Opaque : (any & kAlphas) == 0 ? BlockAlpha::Clear : BlockAlpha::Mixed;
+}
+
 // One instance per merge, so that a row's loop tests no merge.
 template <int Merge>
 void compositeRow(const NormalComposite& normal, const uint8_t* bottom, const uint8_t* top, uint8_t* out, int count)
@@ -81,10 +97,27 @@ void compositeRow(const NormalComposite& normal, const uint8_t* bottom, const ui
     // An ordinary composite at full opacity leaves the bottom where the top is clear and gives
     // the top where it is opaque, as the formula does: most pixels of an effect are one or the other.
     const bool shortcuts = Merge == 1 && normal.resultMode == 0 && normal.opacity == 1.0f && !normal.opaqueTop;
-    for (int x = 0; x < count; ++x, bottom += 4, top += 4, out += 4) {
-        if (shortcuts && (top[3] == 0 || top[3] == 255)) std::memcpy(out, top[3] == 0 ? bottom : top, 4);
-        else store(normal.template operator()<Merge>(colourOf(bottom), colourOf(top)), out);
+    const auto composite = [&](const uint8_t* b, const uint8_t* t, uint8_t* o, int pixels) {
+        for (int x = 0; x < pixels; ++x, b += 4, t += 4, o += 4) {
+            if (shortcuts && (t[3] == 0 || t[3] == 255)) std::memcpy(o, t[3] == 0 ? b : t, 4);
+            else store(normal.template operator()<Merge>(colourOf(b), colourOf(t)), o);
+        }
+    };
+    if (!shortcuts) {
+        composite(bottom, top, out, count);
+        return;
     }
+    // A block of pixels whose tops are all clear or all opaque is the bottom or the top whole.
+    int x = 0;
+    for (; x + kBlockPixels <= count; x += kBlockPixels) {
+        const size_t at = size_t(x) * 4;
+        switch (blockAlpha(top + at)) {
+        case BlockAlpha::Opaque: std::memmove(out + at, top + at, kBlockPixels * 4); break;
+        case BlockAlpha::Clear: std::memmove(out + at, bottom + at, kBlockPixels * 4); break;
+        case BlockAlpha::Mixed: composite(bottom + at, top + at, out + at, kBlockPixels); break;
+        }
+    }
+    composite(bottom + size_t(x) * 4, top + size_t(x) * 4, out + size_t(x) * 4, count - x);
 }
 
 }  // namespace

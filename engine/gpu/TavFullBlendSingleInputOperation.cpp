@@ -53,9 +53,12 @@ bool TavFullBlendSingleInputOperation::prepareCPURows()
 void TavFullBlendSingleInputOperation::processCPURow(const TavCPURowPass& pass, int y) const
 {
     TavCPURows::forAreaOfRow(pass, y, [this](const uint8_t* in, uint8_t* out, int count) {
-        // The colours as they are, then each alpha at the opacity.
-        std::memcpy(out, in, size_t(count) * 4);
-        for (size_t i = 3; i < size_t(count) * 4; i += 4)
-            out[i] = m_alphas[in[i]];
+        // The colours as they are, each alpha at the opacity.
+        for (int x = 0; x < count; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, in + 4 * x, 4);
+            pixel = (pixel & 0x00ffffffu) | uint32_t(m_alphas[pixel >> 24]) << 24;
+            std::memcpy(out + 4 * x, &pixel, 4);
+        }
     });
 }

@@ -5,8 +5,6 @@
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavShaderResource.h"
 
-#include <cstring>
-
 namespace {
 const bool tavMaskOperationRegistered = TavOperationRegistry::registerOperation<TavMaskOperation>(QStringLiteral("TavMaskOperation"));
 }  // namespace
@@ -39,13 +37,13 @@ bool TavMaskOperation::prepareCPURows()
 
 void TavMaskOperation::processCPURow(const TavCPURowPass& pass, int y) const
 {
+    using W = TavPixelWords;
     const bool swapped = swapsInputs();
+    const float strength = m_strength;
     TavCPURows::forAreaOfRowOfTwo(pass, y, [&](const uint8_t* in1, const uint8_t* in2, uint8_t* out, int count) {
-        const uint8_t* content = swapped ? in2 : in1;
-        const uint8_t* mask = swapped ? in1 : in2;
-        // The colours as they are, then each alpha cut.
-        std::memcpy(out, content, size_t(count) * 4);
-        for (size_t i = 3; i < size_t(count) * 4; i += 4)
-            out[i] = TavUnorm8::fromFloat(TavUnorm8::toFloat(content[i]) * TavUnorm8::toFloat(mask[i]) * m_strength);
+        // The colours as they are, each alpha cut.
+        W::mapPixels(swapped ? in2 : in1, swapped ? in1 : in2, out, count, [strength](W::Words content, W::Words mask) {
+            return W::withAlpha(content, W::fromFloat(W::toFloat(W::alpha(content)) * W::toFloat(W::alpha(mask)) * strength));
+        });
     });
 }

@@ -143,6 +143,8 @@ void TavStorage2::copyToRect(TavStorage2& destination, const TavRect& rect)
     if (m_data8 && rowsFit) {
         const bool coversDestination = destination.width() == width() && destination.height() == height() &&
                                        destination.isFullyVisible();
+        // A destination whose texture alone holds its pixels takes the rows in one upload.
+        if (coversDestination && destination.overwriteFromRows(m_data8, m_bytesPerRow)) return;
         const TavStorageLock lock(destination, coversDestination ? TavStorageLock::Kind::Overwrite
                                                                   : TavStorageLock::Kind::ReadAndWrite);
         if (!lock.hasPixels()) return;

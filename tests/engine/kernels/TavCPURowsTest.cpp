@@ -36,13 +36,15 @@ protected:
     void init() override { setGPUProgramWithFragmentShader(passthroughFragmentShader()); }
 };
 
-// Adds 1 to every byte of the area of its one pass, unless told to decline the run.
+// Adds 1 to every byte of the area of its one pass, unless told to decline the run; without rows
+// its GL pass passes the input through.
 class AddOneRowsKernel : public TavOperation2 {
 public:
     bool declines = false;
+    bool withoutRows = false;
     bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override
     {
-        return inputFormat == 5 && outputFormat == 5;
+        return !withoutRows && inputFormat == 5 && outputFormat == 5;
     }
     bool prepareCPURows() override { return !declines; }
     void processCPURow(const TavCPURowPass& pass, int y) const override
@@ -220,6 +222,36 @@ TEST(CPURowsTest, ARunKeepsTheOutputPixelsItDoesNotComputeAndWritesBackIntoItsOw
     }
 }
 
+// Rows into rows into a GL pass into rows, none of the first three with a buffer of its own:
+// the pooled storages between them hand their pixels on in RAM or through a texture, whichever
+// the next pass reads, and are lent again tile after tile with the pixels of the last.
+TEST(CPURowsTest, PooledStoragesHandPixelsBetweenRowsAndGLPassesInEitherOrder)
+{
+    const RowsPreference preference(true);
+    graphtest::Graph graph;
+    const TavRect layer(0, 0, 1024, 1024);
+    graphtest::Node node = graph.keep(graphtest::makeLeaf(layer, smallPixel));
+    for (const bool rows : {true, true, false}) {
+        const auto kernel = TavOperation2::createOperation<AddOneRowsKernel>();
+        kernel->withoutRows = !rows;
+        const graphtest::Node next = graph.keep(TavNode3::createNode());
+        next->setOperation(kernel);
+        node->connectToParentNode(next);
+        node = next;
+    }
+    const graphtest::Node last = graph.keep(graphtest::makeBufferedNode(layer, TavOperation2::createOperation<AddOneRowsKernel>(), {node}));
+    const auto processor = TavGraphProcessor::create();
+    for (const TavPoint location : {TavPoint(0, 0), TavPoint(1, 0), TavPoint(0, 1), TavPoint(1, 1)}) {
+        const Storage tile = processor->getCleanStorageWithNodeAtLocationInLevel(last, location, 1);
+        ASSERT_TRUE(tile);
+        const Bytes out(*tile);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{511, 3}, std::pair{77, 509}}) {
+            const Pixel in = smallPixel(int(location.x) * 512 + x, int(location.y) * 512 + y);
+            for (size_t c = 0; c < 4; ++c) EXPECT_EQ(out.at(x, y)[c], in[c] + 3) << location.x << "," << location.y << ": " << x << "," << y;
+        }
+    }
+}
+
 struct TwoInputCase {
     const char* operation;
     QVariantMap parameters;
@@ -249,9 +281,14 @@ TEST(CPURowsTest, EffectPassesOverTwoInputsGiveThePixelsOfTheirGLPassesWithinOne
                 blends.push_back({"TavFullBlendNormalOperation",
                                   {{QStringLiteral("merge"), merge}, {QStringLiteral("resultMode"), resultMode},
                                    {QStringLiteral("inputAlpha"), opacity}, {QStringLiteral("forceOpaqueTop"), resultMode == 2 ? 1 : 0}}});
+    // Runs of clear and of opaque pixels between translucent ones, longer and shorter than the
+    // blocks a blend copies whole.
     const auto contentPixel = [](int x, int y) {
         Pixel p = translucentPixel(y, x);
         p[0] = uint8_t(p[0] ^ 0x5a);
+        const int band = (x + y / 16) % 45;
+        if (band < 13) p[3] = 0;
+        else if (band < 30) p[3] = 255;
         return p;
     };
     for (const TwoInputCase& run : [&] { auto all = cases; all.insert(all.end(), blends.begin(), blends.end()); return all; }()) {
