@@ -4,6 +4,7 @@
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/sessions/TavImageSessions.h"
+#include "engine/layers/TavLoadContentMerger.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
@@ -139,6 +140,9 @@ void TavFillTool::childObjectOrPropertyChanged(const TavNotification&)
 
 void TavFillTool::cancel()
 {
+    // The preview goes first, so that the canvas shows the layer as it was at once.
+    if (const auto drawable = activeFillDrawable())
+        if (const auto layer = std::dynamic_pointer_cast<TavLoadContentMerger>(drawable->merger())) layer->clearDrawableAndRefresh();
     if (const auto library = fillToolsLibrary()) library->setActiveToolToPrevious();
 }
 

@@ -4,6 +4,7 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
 #include "engine/drawables/TavFillDrawable.h"
+#include "engine/layers/TavCanvasRequests.h"
 #include "engine/drawables/TavPatternFillDrawable.h"
 #include "engine/layers/TavEffects.h"
 #include "engine/layers/TavFillEffect.h"
@@ -81,9 +82,15 @@ TEST_F(FillCommandsTest, TheToolFillsTheWholeLayerAtItsOpacityOrLeavesItOnEscape
     EXPECT_EQ(activeTool(), fillTool);
     fillTool->setColor(TavColorPresetItem::colorWithColor(TavColor(0, 0, 1, 1)));
     fillTool->properties()->setFloatForKey(0.5f, QStringLiteral("opacity"));
+    int refreshes = 0;
+    const auto token = std::make_shared<int>();
+    document->center->addObserverSelectorNameObject(
+        TavObjectRef(token), [&](const TavNotification&) { ++refreshes; }, TavCanvasRequests::TavCanvasRefreshRequest);
     EXPECT_TRUE(fillTool->keyDown(TavInputMapping::kKeyEscape));
+    document->center->removeObserver(TavObjectRef(token));
     EXPECT_EQ(activeTool(), paintTool);
     EXPECT_EQ(colorAt(raster, {8, 8}).alpha(), 0) << "cancelled";
+    EXPECT_GT(refreshes, 0) << "the canvas drops the preview at once";
 
     image->layers().editFill();
     EXPECT_TRUE(fillTool->keyDown(TavInputMapping::kKeyReturn));
