@@ -58,6 +58,7 @@ constexpr std::pair<const char*, const char*> kToolItems[] = {
     {"TavSelectRectTool", "Rectangular Marquee"},
     {"TavSelectEllipseTool", "Elliptical Marquee"},
     {"TavSelectLassoTool", "Lasso"},
+    {"TavSelectPolyLassoTool", "Polygon Lasso"},
     {"TavSelectMagicWandTool", "Magic Wand"},
     {"TavBucketFillTool", "Bucket Fill"},
     {"TavGradientFillTool", "Gradient Fill"},

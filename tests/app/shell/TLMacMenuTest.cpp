@@ -235,6 +235,14 @@ TEST_F(MacMenuTest, ToolItemsActivateTheirToolAndShowWhichIsActive)
     const auto tools = TavPresetManager::sharedInstance().toolsContainer()->tools();
     EXPECT_EQ(activeToolClassName(), tools.first()->itemClass().name());
     eraser->setProperty(TLMacMenu::kToolClassNameProperty, QStringLiteral("TavEraserTool"));
+
+    // Every tool the menu lists is one the library can make active.
+    for (QAction* candidate : menu().commandItems()) {
+        const QString className = candidate->property(TLMacMenu::kToolClassNameProperty).toString();
+        if (className.isEmpty()) continue;
+        candidate->trigger();
+        EXPECT_EQ(activeToolClassName(), className);
+    }
 }
 
 // Every Edit and Image row is enabled by its image question, and blocked with the document's commands.
