@@ -73,33 +73,6 @@ void BM_EffectFinalize_PatternTile(benchmark::State& state)
 }
 BENCHMARK(BM_EffectFinalize_PatternTile)->Unit(benchmark::kMicrosecond);
 
-void BM_EffectStack_ColorOverlay_4096(benchmark::State& state)
-{
-    const auto image = TavImage3::createWithSize({4096, 4096});
-    const auto layer = benchPatternedLayer(image, 4096);
-    if (state.range(0) == 1) switchOn(layer->effects()->colorOverlayEffect());
-    const auto root = image->rootLayers();
-    root->reconnectNodes();
-    root->updateParametersIfNecessary();
-    const auto display = root->display()->mergeNode();
-    display->invalidateMipmapConnections();
-    auto processor = TavGraphProcessor::create();
-    TavGLFunctions& gl = TavGPUContext::sharedContext().gl();
-    const auto render = [&] {
-        // Every node between the content and the display redraws, as after an edit of the layer.
-        layer->contentNode()->dirtyAll();
-        processor->processDirtyTilesInNodeInLevel(display, 1);
-        gl.glFinish();
-    };
-    // Untimed first: programs and the pigment table are made on first use.
-    render();
-    for (auto _ : state) render();
-    state.SetBytesProcessed(int64_t(state.iterations()) * 4096 * 4096 * 4);
-    image->renders().cleanDisplayBuffer();
-}
-// Real time: the shading runs on the driver's threads, not on the calling one.
-BENCHMARK(BM_EffectStack_ColorOverlay_4096)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // Times redraws of the display after an edit of the layer, the whole picture: every node between
 // the layer's content and the display redraws, finished on the GPU. One untimed redraw first makes
 // what is made on first use (programs, tables, curves). Reports the picture's bytes.
@@ -123,8 +96,18 @@ void benchTimeRedrawsAfterAnEdit(benchmark::State& state, TavImage3& image, TavL
     image.renders().cleanDisplayBuffer();
 }
 
+void BM_EffectStack_ColorOverlay_4096(benchmark::State& state)
+{
+    const auto image = TavImage3::createWithSize({4096, 4096});
+    const auto layer = benchPatternedLayer(image, 4096);
+    if (state.range(0) == 1) switchOn(layer->effects()->colorOverlayEffect());
+    benchTimeRedrawsAfterAnEdit(state, *image, *layer);
+}
+// Real time: the shading runs on the driver's threads, not on the calling one.
+BENCHMARK(BM_EffectStack_ColorOverlay_4096)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A 4096 x 4096 layer with a drop shadow of radius 15 (its default): the shadow's blur, its
-// colouring and the blends, beside K's gaussian blur of the same radius.
+// colouring and the blends, beside the gaussian blur of the same radius.
 void BM_EffectStack_DropShadow_4096_R15(benchmark::State& state)
 {
     const auto image = TavImage3::createWithSize({4096, 4096});

@@ -2,7 +2,6 @@
 
 #include <QStringList>
 #include <QTextBrowser>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,7 +37,6 @@ void TLFAQWindowController::windowDidLoad()
     m_wkWebView = new QTextBrowser(this);
     m_wkWebView->setOpenExternalLinks(true);
     // The icons' file names resolve against the help resources.
-    m_wkWebView->document()->setBaseUrl(QUrl(QStringLiteral("qrc:/resources/help/")));
     m_wkWebView->setSearchPaths({QStringLiteral(":/resources/help")});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
