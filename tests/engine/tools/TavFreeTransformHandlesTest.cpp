@@ -557,4 +557,30 @@ TEST_F(FreeTransformTest, TwoPointersMoveTurnAndScaleAboutTheirMidpointInMode1)
     expectCorners(corners(), kStart);
 }
 
+TEST_F(FreeTransformTest, WithoutRotationTwoPointersOnlyScaleAboutTheirMidpoint)
+{
+    document->image->helpers().setGuides(std::make_shared<LineGuides>(QList<double>{}, QList<double>{}));
+    open();
+    tool->properties()->propertyForKey(QStringLiteral("mode"))->setMinimumValue(1);
+    tool->properties()->setIntegerForKey(Tool::kMultitouch, QStringLiteral("mode"));
+    tool->properties()->setBoolForKey(false, QStringLiteral("multiAllowRotate"));
+    const auto at = [](TavPoint p) {
+        auto event = TavEvent::create();
+        event->setLocation(p);
+        return event;
+    };
+
+    // The same pull apart with a quarter turn as above: the distance still doubles, the turn is dropped.
+    tool->beginWithEvent(at({150, 125}));
+    tool->secondaryBeginWithEvent(at({170, 125}));
+    const auto before = corners();
+    tool->secondaryMoveWithEventPrimaryComing(at({160, 145}), true);
+    tool->moveWithEvent(at({160, 105}));
+    const TavPoint m(160, 125);
+    for (size_t i = 0; i < 4; ++i) expectNear(corners()[i], TavPoint(m.x + 2 * (before[i].x - m.x), m.y + 2 * (before[i].y - m.y)));
+    tool->secondaryEndWithEvent(at({160, 145}));
+    tool->endWithEvent(at({160, 105}));
+    tool->properties()->setBoolForKey(true, QStringLiteral("multiAllowRotate"));
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // What a user sees of Edit > Transform on a shown canvas: the eight handles over the layer, the
 // layer moved live under them and back after Escape, a corner drag in Scale mode that takes the
-// frame along keeping the ratio, and Return leaving the layer scaled as one step. The frames are
-// kept in the run's temporary folder for a person to look at.
+// frame along keeping the ratio, Return leaving the layer scaled as one step, and a warp drag
+// bending the layer under the grid. The frames are kept in the run's temporary folder for a
+// person to look at.
 
 #include "tests/engine/canvas/CanvasDisplayFixture.h"
 
@@ -51,11 +52,11 @@ protected:
         const QImage shot = controller->view()->grab().toImage().convertToFormat(QImage::Format_RGBA8888);
         if (const QByteArray folder = qgetenv("TAVLORA_TMPDIR"); !folder.isEmpty())
             shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
-        const QPoint viewOrigin = controller->glDisplayView()->mapTo(controller->view(), QPoint(0, 0));
-        const int height = controller->glDisplayView()->height();
-        return [this, shot, viewOrigin, height](TavPoint documentPoint, double dx, double dy) {
-            const TavPoint view = viewPointOf(documentPoint);
-            return pixelAt(shot, viewOrigin.x() + view.x + dx, viewOrigin.y() + height - view.y + dy);
+        // Read where a pointer at the point would be, as mouseAt places it.
+        const QPoint viewOrigin = controller->canvasView()->mapTo(controller->view(), QPoint(0, 0));
+        return [this, shot, viewOrigin](TavPoint documentPoint, double dx, double dy) {
+            const TavPoint widget = mouseAt(TavInputEvent::kLeftMouseDragged, documentPoint).position;
+            return pixelAt(shot, viewOrigin.x() + widget.x + dx, viewOrigin.y() + widget.y + dy);
         };
     }
     // A dot handle's dark ring just outside the point in the direction (dx, dy).
@@ -143,4 +144,32 @@ TEST_F(TransformScreenTest, TheLayerMovesLiveUnderTheTransformAndEscapeShowsItBa
     EXPECT_FALSE(tool->isActive());
     EXPECT_TRUE(green(shotAt(leftInside, 0, 0)));
     EXPECT_FALSE(green(shotAt(rightOutside, 0, 0)));
+}
+
+TEST_F(TransformScreenTest, AWarpDragBendsTheLayerUnderTheGrid)
+{
+    startTransformOfGreenBox();
+    ASSERT_TRUE(tool->isActive());
+    tool->properties()->setIntegerForKey(TavFreeTransformTool::kWarp, QStringLiteral("mode"));
+
+    // The middle of the top edge pulled up by 70; the corners stay.
+    QWidget* canvasView = controller->canvasView();
+    const TavPoint top(box.midX(), box.minY());
+    tool->mouseDownInCanvasTime(mouseAt(TavInputEvent::kLeftMouseDown, top), canvasView, clock->now());
+    tool->mouseDraggedInCanvas(mouseAt(TavInputEvent::kLeftMouseDragged, {top.x, top.y - 35}), canvasView);
+    tool->mouseDraggedInCanvas(mouseAt(TavInputEvent::kLeftMouseDragged, {top.x, top.y - 70}), canvasView);
+    tool->mouseUpInCanvas(mouseAt(TavInputEvent::kLeftMouseUp, {top.x, top.y - 70}), canvasView);
+    ASSERT_TRUE(tool->warping());
+
+    const auto shotAt = shoot(QStringLiteral("transform-warped.png"));
+    const auto green = [](const Rgb& c) { return c.g > 120 && c.r < 60; };
+    // The content bulges above its old top edge in the middle, not at the sides.
+    EXPECT_TRUE(green(shotAt({top.x, top.y - 30}, 0, 0)));
+    EXPECT_FALSE(green(shotAt({box.minX() + 10, top.y - 30}, 0, 0)));
+    EXPECT_TRUE(green(shotAt({box.midX(), box.midY()}, 0, 0)));
+    // The grid's lines are drawn over the bent content: along its middle column, some pixels of
+    // the green area are not green.
+    int lined = 0;
+    for (double y = box.minY(); y < box.maxY(); y += 1) lined += green(shotAt({box.midX() + box.width() / 6, y}, 0, 0)) ? 0 : 1;
+    EXPECT_GT(lined, 0);
 }

@@ -24,6 +24,7 @@
 #include "tests/engine/image/ActiveDocumentStandIn.h"
 #include "tests/engine/image/LayerTreeFixture.h"
 
+#include <algorithm>
 #include <numbers>
 
 namespace {
@@ -196,6 +197,32 @@ TEST_F(LayerTransformTest, TransformEditsATextLayersMatrixWithoutPerspective)
     EXPECT_EQ(given.m02, 5);
     EXPECT_EQ(given.m12, 7);
     EXPECT_TRUE(transformTool->activateData().contains("bounds"));
+}
+
+TEST_F(LayerTransformTest, ATurnedTextLayerStartsWithItsHandlesOnTheTurnedBoxAndNoPixelSnapping)
+{
+    const auto text = TavMerger::createWithImage<TavTextLayer>(image);
+    attach(text, nullptr);
+    QTransform matrix;
+    matrix.translate(40, 30);
+    matrix.rotate(30);
+    text->setTransform(matrix);
+    selectOnly({text});
+
+    image->layers().editTransform();
+    ASSERT_EQ(container()->activeTool(), transformTool);
+    const TavRect bounds = transformTool->activateData().value("bounds").value<TavRect>();
+    ASSERT_FALSE(bounds.isEmpty());
+    const QPointF expected[4] = {matrix.map(QPointF(bounds.minX(), bounds.minY())), matrix.map(QPointF(bounds.maxX(), bounds.minY())),
+                                 matrix.map(QPointF(bounds.maxX(), bounds.maxY())), matrix.map(QPointF(bounds.minX(), bounds.maxY()))};
+    const auto corners = transformTool->corners();
+    for (const QPointF& point : expected) {
+        const bool onACorner = std::any_of(corners.begin(), corners.end(), [&](TavPoint c) {
+            return std::abs(c.x - point.x()) < 1e-3 && std::abs(c.y - point.y()) < 1e-3;
+        });
+        EXPECT_TRUE(onACorner) << point.x() << ", " << point.y();
+    }
+    EXPECT_FALSE(transformTool->isSnappingToPixelsEnabled());
 }
 
 // A text layer's matrix handed to a transform that was then refused does not place the handles
