@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <exception>
+#include <utility>
 
 namespace {
 constexpr int kCursorShapeOnFirstLaunch = 1;
@@ -77,7 +78,7 @@ void TLAppDelegate::handleDocumentRestoration()
         const auto& controller = TLAppController::sharedInstance();
         controller->showDocument(documents->selectDocument(documents->lastActiveDraft()));
     }
-    documents->openDocumentsAndShowTheLastOne(std::exchange(m_filesToBeOpened, {}));
+    if (!m_filesAfterRestoring.isEmpty()) applicationOpenFiles(std::exchange(m_filesAfterRestoring, {}));
 }
 
 void TLAppDelegate::displayUntitledDocument(const std::shared_ptr<TLDocument>& document)

@@ -38,6 +38,7 @@ std::unique_ptr<TLMainInterface> TLMainInterface::load()
     controller->setMainWindow(&window);
     controller->setRootDockController(window.rootDockController());
     interface->m_delegate->setWindow(&window);
+    window.setFilesFromOutsideOpener([delegate = interface->m_delegate.get()](const QStringList& paths) { delegate->applicationOpenFiles(paths); });
     TLDocumentHost::setShared(std::make_shared<TLMainWindowHost>(&window));
 
     // Then the wake-up, in a fixed order.

@@ -313,7 +313,8 @@ void TLMainWindow::dropEvent(QDropEvent* event)
 void TLMainWindow::dropFiles(const QStringList& paths)
 {
     if (m_document->documents().isEmpty()) {
-        m_document->openDocumentsAndShowTheLastOne(paths);
+        if (m_filesFromOutsideOpener) m_filesFromOutsideOpener(paths);
+        else m_document->openDocumentsAndShowTheLastOne(paths);
         return;
     }
     for (const QString& path : paths) {

@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QRect>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -102,8 +103,10 @@ public:
     // PDF, HEIC or HEIF, judged by name and content.
     static bool canDropFiles(const QStringList& paths);
     // With a document open, the image files among the paths become layers (a RAW photo after its
-    // load question); otherwise the files are opened as documents.
+    // load question); otherwise the files go to the opener of files from outside (the
+    // application delegate), or, without one, are opened as documents.
     void dropFiles(const QStringList& paths);
+    void setFilesFromOutsideOpener(std::function<void(const QStringList&)> opener) { m_filesFromOutsideOpener = std::move(opener); }
     void addPasteboardItemAsLayer(const QString& path);
 
     // What the document layer asks of the window (through the application's document host).
@@ -172,4 +175,5 @@ private:
     std::shared_ptr<TavToolStrokeHost> m_strokeHost;
     bool m_brushToolPending = true;
     bool m_firstDocumentsToolTaken = false;
+    std::function<void(const QStringList&)> m_filesFromOutsideOpener;
 };

@@ -10,6 +10,7 @@
 #include "ui/controls/TLColorButtonBox.h"
 #include "ui/controls/TLPopUpButton2.h"
 #include "ui/controls/TLPopUpButtonWideBox2.h"
+#include "ui/controls/TLSizeInPiexelsBox.h"
 #include "ui/controls/TLTextField.h"
 #include "ui/controls/TLTextFieldWideBox.h"
 

@@ -6,6 +6,7 @@
 #include "app/shell/TLFeatureController.h"
 
 class TavNotification;
+class TavProperties;
 class TavProperty;
 class TLSizeInPiexelsBox;
 class TLTextFieldWideBox;

@@ -205,6 +205,9 @@ public:
     // Reopens the documents of the last run (the files that still exist, in the list's order, none
     // shown), then tells that the reopening has finished.
     void reopenDocumentsAtLaunch(const QStringList& paths, std::function<void()> didFinishReopening);
+    // One document, picture, Photoshop or PDF file read by the route of its kind, completing with
+    // what it became (error 259 for a file of no such kind).
+    void routeFileForOpening(const QString& path, ImportCompletion completion);
 
 private:
     TLDocumentController();
@@ -219,9 +222,6 @@ private:
                                             const QString& originalName, const std::optional<QVariantMap>& properties,
                                             DocumentCompletion completion);
     void openDocumentWithTavImageAfterAutosave(std::shared_ptr<TavImage3> image, const QString& name, DocumentCompletion completion);
-    // One file of openDocumentsAndShowTheLastOne, completing with what it became.
-    void routeFileForOpening(const QString& path, ImportCompletion completion);
-
     QList<DocumentPtr> m_documents;
     std::weak_ptr<TLDocument> m_activeDocument;
     std::shared_ptr<TLDocumentStorage> m_storage;

@@ -305,8 +305,10 @@ TEST_F(MainWindowStripWithoutDocumentTest, FilesDroppedWithNoDocumentOpenBecomeD
     const QString png = writePNG(QStringLiteral("opened.png"));
     EXPECT_TRUE(dragIsAccepted(*filesData({png})));
     drop({png});
-    // The picture opens once its coordinated read has come back to this thread.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !controller->documents().isEmpty(); }, 10000));
+    // The picture opens as a batch of files from outside, after the batch delay, once its
+    // coordinated read has come back to this thread.
+    for (int ticks = 0; ticks < kMaxTicksToProcess && controller->documents().isEmpty(); ++ticks) tick(0.02);
+    ASSERT_FALSE(controller->documents().isEmpty());
     tick(0.3);
     ASSERT_EQ(controller->documents().size(), 1);
     EXPECT_EQ(controller->activeImage()->size(), TavSize(64, 48));

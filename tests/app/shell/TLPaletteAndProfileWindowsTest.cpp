@@ -11,6 +11,7 @@
 #include "engine/storage/ColorProfileUtils.h"
 #include "model/documentmodel/TLDocumentHost.h"
 #include "model/documentmodel/TLModalRunner.h"
+#include "ui/controls/TLButton.h"
 #include "ui/controls/TLPopUpButton2.h"
 #include "ui/controls/TLPopUpButtonWideBox2.h"
 #include "ui/presets/TLGenericPresetViewerCollectionView.h"
