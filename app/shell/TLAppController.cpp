@@ -1,5 +1,6 @@
 #include "app/shell/TLAppController.h"
 #include "ui/controls/TLColorEditors.h"
+#include "ui/controls/TLEventMonitor.h"
 #include "ui/presets/TLColorEditorController.h"
 
 #include "engine/canvasview/TLCanvas2Controller.h"
@@ -88,6 +89,8 @@ void TLAppController::commonInit()
     m_progressSheets.clear();
     m_panelsBarVisible = true;
     TLToolOptionsEditors::install(this);
+    TLEventMonitor::sharedInstance().addFlagsEventMonitor();
+    TLEventMonitor::sharedInstance().addKeysEventMonitor();
     TLColorEditors::installSharedEditor([this](TLColorEditorDelegate* caller, const std::shared_ptr<TavColorPresetItem>& color) { showColorEditor(caller, color); });
     const auto center = TavNotificationCenter::defaultCenter();
     const auto observe = [this, &center](const QString& name, void (TLAppController::*handler)(const TavNotification&)) {

@@ -4,6 +4,9 @@
 #include "model/documentmodel/TLDocumentController.h"
 #include "app/shell/TLAppController.h"
 
+#include "ui/controls/TLEventMonitor.h"
+
+#include <QKeyEvent>
 #include <QProxyStyle>
 #include <QSessionManager>
 
@@ -58,4 +61,15 @@ int TLApplication::requestUserAttention(QWidget* window)
     if (TLAppController::sharedInstance()->isPresentingProgressSheets()) return 0;
     QApplication::alert(window);
     return 1;
+}
+
+bool TLApplication::notify(QObject* receiver, QEvent* event)
+{
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (!key) return QApplication::notify(receiver, event);
+    if (m_keyDeliveryDepth == 0 && TLEventMonitor::sharedInstance().monitorApplicationEvent(event)) return true;
+    ++m_keyDeliveryDepth;
+    const bool handled = QApplication::notify(receiver, event);
+    --m_keyDeliveryDepth;
+    return handled;
 }

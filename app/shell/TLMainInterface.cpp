@@ -22,8 +22,8 @@ std::unique_ptr<TLMainInterface> TLMainInterface::load()
     // Every object first: the delegate's set-up (defaults, autosave) runs before anything reads them.
     interface->m_delegate = std::make_unique<TLAppDelegate>();
     const auto& controller = TLAppController::sharedInstance();
-    // Installed before the window's own filters, so that the input filter sees every event first;
-    // the window it hands pen proximity to comes next.
+    // The pen's proximity goes to the window, which is made next. (Keys reach the key monitor
+    // through the application object, ahead of every filter.)
     const auto proximityTarget = std::make_shared<QPointer<TLMainWindow>>();
     TavApplicationInputFilter::installWithProximityHandler([proximityTarget](const TavInputEvent& event) {
         if (*proximityTarget) (*proximityTarget)->tabletProximity(event);

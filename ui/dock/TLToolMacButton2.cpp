@@ -1,5 +1,7 @@
 #include "ui/dock/TLToolMacButton2.h"
 
+#include "ui/controls/TLEventMonitor.h"
+
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
@@ -41,7 +43,6 @@ QString charactersIgnoringModifiers(const QKeyEvent& event)
     return QString(QChar(key)).toLower();
 }
 
-bool isModifierKey(int key) { return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Meta || key == Qt::Key_Alt; }
 
 // Text is being typed into a field: its keys are letters, not tool shortcuts.
 bool isTextBeingTyped()
@@ -282,15 +283,9 @@ std::shared_ptr<TavTool> TLToolMacButton2::currentToolInPackWithIndexes(qint64 p
     return std::dynamic_pointer_cast<TavTool>(index < quint64(inPack.size()) ? inPack[qsizetype(index)] : inPack.first());
 }
 
-bool TLToolMacButton2::isModifierPressedWithEvent(const QKeyEvent& event)
-{
-    constexpr uint64_t kModifierMask = TavModifierFlags::kShift | TavModifierFlags::kControl | TavModifierFlags::kOption | TavModifierFlags::kCommand;
-    return (TavModifierFlags::flagsForModifiers(event.modifiers()) & kModifierMask) != 0;
-}
-
 bool TLToolMacButton2::performBasicKeyEquivalent(const QKeyEvent& event)
 {
-    if (!m_charactersBeingPressed || m_charactersBeingPressed->isEmpty() || isModifierPressedWithEvent(event)) return false;
+    if (!m_charactersBeingPressed || m_charactersBeingPressed->isEmpty() || TLEventMonitor::isModifierPressedWithEvent(event)) return false;
     const auto tools = toolsContainer();
     if (!tools) return false;
     const auto matches = [this](const std::shared_ptr<TavTool>& tool) {
@@ -364,7 +359,7 @@ bool TLToolMacButton2::eventFilter(QObject*, QEvent* event)
     // shortcuts, whichever of its widgets has the focus.
     if (QApplication::activeModalWidget()) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    if (isModifierKey(key.key())) {
+    if (TLEventMonitor::isModifierKey(key.key())) {
         TavProcessingManager::sharedInstance().keyFlagsChanged(TavModifierFlags::flagsForModifiers(key.modifiers()));
         return false;
     }

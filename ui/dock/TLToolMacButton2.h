@@ -87,7 +87,6 @@ public:
     // for all packs), else its first.
     static std::shared_ptr<TavTool> currentToolInPackWithIndexes(qint64 pack, const QVariantMap& indexes);
     static QVariantMap rememberedIndexes();
-    static bool isModifierPressedWithEvent(const QKeyEvent& event);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -6,6 +6,7 @@
 #include "ui/presets/TLGenericPresetViewerItem.h"
 
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QListView>
 #include <QPointingDevice>
 #include <QTabletEvent>
