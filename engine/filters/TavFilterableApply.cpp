@@ -50,6 +50,11 @@ void TavFilterable::applyFilterWithCompletionHandler(std::function<void()> handl
 void TavFilterable::applyWithCompletionHandler(std::function<void()> handler)
 {
     m_completionHandlerAfterApply = std::move(handler);
+    if (refusesToApply()) {
+        // Nothing was applied, so there is nothing to finish; the caller still ends its session.
+        if (const auto done = std::exchange(m_completionHandlerAfterApply, nullptr)) done();
+        return;
+    }
     prepareToApply();
     if (plainBufferRect().isNull() || hasEditingPreview()) applyFilterForFilterWithPreview();
     else applyPlainBufferFilter();
