@@ -211,7 +211,8 @@ void TavFilterable::applyPlainBufferFilter()
     const auto output = TavStorage2::createWithSizeColorFormat(rect.size, TavColor::clear(), content->format());
     output->setName(QStringLiteral("Filter Ram Output"));
     output->setRectInPixels(rect);
-    output->moveToRAM();
+    // Straight into RAM: a region wider than the largest texture has no texture to come from.
+    output->allocRAM();
     operation->setOutputStorage(output);
     if (operation->needsMaskBuffer()) {
         const auto maskTiles = selection ? selection->levelOneTiles() : nullptr;
