@@ -70,46 +70,46 @@ TavInpaintOperation::~TavInpaintOperation() { endSynthesis(); }
 
 // ---- Shared maps ------------------------------------------------------------------------------
 
-uint32_t TavInpaintOperation::targetPixel(int x, int y) const
+[[gnu::always_inline]] inline uint32_t TavInpaintOperation::targetPixel(int x, int y) const
 {
     auto* row = m_targetStorage->data8() + size_t(y) * size_t(m_targetStorage->bytesPerRow());
     return loadShared(reinterpret_cast<uint32_t*>(row) + x);
 }
 
-void TavInpaintOperation::setTargetPixel(int x, int y, uint32_t pixel) const
+[[gnu::always_inline]] inline void TavInpaintOperation::setTargetPixel(int x, int y, uint32_t pixel) const
 {
     auto* row = m_targetStorage->data8() + size_t(y) * size_t(m_targetStorage->bytesPerRow());
     storeShared(reinterpret_cast<uint32_t*>(row) + x, pixel);
 }
 
-uint8_t TavInpaintOperation::hasValue(int x, int y) const
+[[gnu::always_inline]] inline uint8_t TavInpaintOperation::hasValue(int x, int y) const
 {
     return loadShared(m_hasValueStorage->data8() + size_t(y) * size_t(m_hasValueStorage->bytesPerRow()) + size_t(x));
 }
 
-void TavInpaintOperation::setHasValue(int x, int y, uint8_t value) const
+[[gnu::always_inline]] inline void TavInpaintOperation::setHasValue(int x, int y, uint8_t value) const
 {
     storeShared(m_hasValueStorage->data8() + size_t(y) * size_t(m_hasValueStorage->bytesPerRow()) + size_t(x), value);
 }
 
-Point TavInpaintOperation::sourceOf(int x, int y) const
+[[gnu::always_inline]] inline Point TavInpaintOperation::sourceOf(int x, int y) const
 {
     auto* row = m_sourceOfStorage->data8() + size_t(y) * size_t(m_sourceOfStorage->bytesPerRow());
     return unpackedPoint(loadShared(reinterpret_cast<uint32_t*>(row) + x));
 }
 
-void TavInpaintOperation::setSourceOf(int x, int y, Point source) const
+[[gnu::always_inline]] inline void TavInpaintOperation::setSourceOf(int x, int y, Point source) const
 {
     auto* row = m_sourceOfStorage->data8() + size_t(y) * size_t(m_sourceOfStorage->bytesPerRow());
     storeShared(reinterpret_cast<uint32_t*>(row) + x, packedPoint(source));
 }
 
-const uint8_t* TavInpaintOperation::corpusPixel(int x, int y) const
+[[gnu::always_inline]] inline const uint8_t* TavInpaintOperation::corpusPixel(int x, int y) const
 {
     return m_corpusStorage->data8() + size_t(y) * size_t(m_corpusStorage->bytesPerRow()) + size_t(x) * 4;
 }
 
-bool TavInpaintOperation::isSelected(int x, int y) const
+[[gnu::always_inline]] inline bool TavInpaintOperation::isSelected(int x, int y) const
 {
     // The mask may be smaller than the region where the selection's buffer ends: beyond it
     // nothing is selected.
@@ -188,6 +188,8 @@ void TavInpaintOperation::endSynthesis()
     m_targetPoints = {};
     m_corpusPoints = {};
     m_corpusAreas = {};
+    m_areaCentresX2 = {};
+    m_areaCentresY2 = {};
     m_corpusAreasLength = 0;
     if (std::exchange(m_reserved, false)) TavStorageManager::sharedInstance().unreserveMemory();
     m_corpusStorage.reset();
@@ -228,6 +230,13 @@ void TavInpaintOperation::prepareCorpusAreas()
     for (int row = 0; row <= rows; ++row)
         for (int column = 0; column <= columns; ++column) calculateCorpusAreaAtIndex(column, row, size);
     m_corpusAreas.resize(size_t(m_corpusAreasLength));
+    m_areaCentresX2.clear();
+    m_areaCentresY2.clear();
+    for (const CorpusArea& area : m_corpusAreas) {
+        m_areaCentresX2.push_back(2 * area.x0 + size);
+        m_areaCentresY2.push_back(2 * area.y0 + size);
+    }
+    for (Core& core : m_cores) core.corpusAreasIndexesLength = 0;
 }
 
 void TavInpaintOperation::calculateCorpusAreaAtIndex(int column, int row, int tileSize)
@@ -426,30 +435,40 @@ std::array<uint8_t, 4> TavInpaintOperation::averageColorWithPoint(Point position
 int32_t TavInpaintOperation::calculateAreasWeightsForColor(std::array<uint8_t, 4> color, Point position, int core)
 {
     Core& state = m_cores[size_t(core)];
-    const double half = m_corpusAreaSize / 2.0;
-    state.corpusAreasIndexesLength = 0;
-    for (int pick = 0; pick < kAreaPicks; ++pick) {
-        int64_t nearest = std::numeric_limits<int32_t>::max();
-        int32_t chosen = -1;
-        for (int32_t a = 0; a < m_corpusAreasLength; ++a) {
-            const auto picked = state.corpusAreasIndexes.begin();
-            if (std::find(picked, picked + state.corpusAreasIndexesLength, a) != picked + state.corpusAreasIndexesLength) continue;
-            const CorpusArea& area = m_corpusAreas[size_t(a)];
-            const double dx = area.x0 + half - position.x, dy = area.y0 + half - position.y;
-            const double distance = dx * dx + dy * dy;
-            if (distance < double(nearest)) {
-                nearest = int64_t(distance);
-                chosen = a;
-            }
+    // Only the areas picked last hold a weight for this core.
+    for (int pick = 0; pick < state.corpusAreasIndexesLength; ++pick) m_corpusAreas[size_t(state.corpusAreasIndexes[size_t(pick)])].weight[size_t(core)] = 0;
+
+    // The four nearest centres, nearest first, the earlier area first among equals: what four
+    // rounds of picking the nearest unpicked area give. Distances are compared four times over,
+    // (2·(x0 − x) + S)² + (2·(y0 − y) + S)², in integers; the centres lie all on one lattice of
+    // half or whole pixels, so holding the running minimum truncated changes no pick.
+    struct Pick {
+        int64_t distance;
+        int32_t area;
+    };
+    std::array<Pick, kAreaPicks> nearest{};
+    int picked = 0;
+    constexpr int64_t kFarthest = int64_t(std::numeric_limits<int32_t>::max()) * 4;
+    const int64_t twiceX = 2 * int64_t(position.x), twiceY = 2 * int64_t(position.y);
+    for (int32_t a = 0; a < m_corpusAreasLength; ++a) {
+        const int64_t dx = m_areaCentresX2[size_t(a)] - twiceX, dy = m_areaCentresY2[size_t(a)] - twiceY;
+        const int64_t distance = dx * dx + dy * dy;
+        if (distance >= kFarthest || (picked == kAreaPicks && distance >= nearest[kAreaPicks - 1].distance)) continue;
+        int at = std::min(picked, kAreaPicks - 1);
+        while (at > 0 && nearest[size_t(at - 1)].distance > distance) {
+            nearest[size_t(at)] = nearest[size_t(at - 1)];
+            --at;
         }
-        if (chosen < 0) break;
-        state.corpusAreasIndexes[size_t(state.corpusAreasIndexesLength++)] = chosen;
+        nearest[size_t(at)] = {distance, a};
+        picked = std::min(picked + 1, kAreaPicks);
     }
-    for (CorpusArea& area : m_corpusAreas) area.weight[size_t(core)] = 0;
+
+    state.corpusAreasIndexesLength = picked;
     const double cells = double(m_corpusAreaSize) * double(m_corpusAreaSize);
     int32_t sum = 0;
-    for (int pick = 0; pick < state.corpusAreasIndexesLength; ++pick) {
-        CorpusArea& area = m_corpusAreas[size_t(state.corpusAreasIndexes[size_t(pick)])];
+    for (int pick = 0; pick < picked; ++pick) {
+        state.corpusAreasIndexes[size_t(pick)] = nearest[size_t(pick)].area;
+        CorpusArea& area = m_corpusAreas[size_t(nearest[size_t(pick)].area)];
         const int apart = std::abs(int(area.averageColor[0]) - color[0]) + std::abs(int(area.averageColor[1]) - color[1]) +
                           std::abs(int(area.averageColor[2]) - color[2]);
         const double likeness = 1.0 - apart / 765.0;

@@ -164,6 +164,9 @@ private:
     int32_t m_corpusWidth = 0;
     int32_t m_corpusHeight = 0;
     std::vector<CorpusArea> m_corpusAreas;
+    // Twice the areas' centres, (2·x0 + S, 2·y0 + S), for the nearest-area search.
+    std::vector<int64_t> m_areaCentresX2;
+    std::vector<int64_t> m_areaCentresY2;
     int32_t m_corpusAreasLength = 0;
     int32_t m_corpusAreaSize = 1;
     int32_t m_perfectMatchDiff = kFirstPerfectMatchDiff;

@@ -149,6 +149,25 @@ TEST_F(InpaintOperationTest, ACandidateByTheBorderPaysForEveryNeighbourhoodCellO
     kernel->endSynthesis();
 }
 
+TEST_F(InpaintOperationTest, TheRandomSearchWeighsTheFourNearestAreasByTheirLikenessToTheColour)
+{
+    // An 8 × 8 region has areas of one pixel, each averaging its own colour, red 3 per index.
+    const auto kernel = kernelOver(8, 8, [](int x, int y) { return opaque(uint8_t(3 * (8 * y + x)), 0, 0); },
+                                   [](int x, int y) { return x == 3 && y == 3; });
+    ASSERT_TRUE(kernel->beginSynthesis());
+    ASSERT_EQ(kernel->corpusAreaSize(), 1);
+    const auto weight = [](int x, int y) {
+        const double likeness = 1 - 3.0 * (8 * y + x) / 765;
+        return int32_t(likeness * likeness * 1000);
+    };
+    // Around (3, 3): the three centres half a pixel off each way, then the earliest of the eight
+    // at 2.5, (2, 1).
+    EXPECT_EQ(kernel->calculateAreasWeightsForColor({0, 0, 0, 0}, {3, 3}, 0), weight(2, 2) + weight(3, 2) + weight(2, 3) + weight(2, 1));
+    // At the corner: (0, 0), (1, 0), (0, 1), (1, 1).
+    EXPECT_EQ(kernel->calculateAreasWeightsForColor({0, 0, 0, 0}, {0, 0}, 3), weight(0, 0) + weight(1, 0) + weight(0, 1) + weight(1, 1));
+    kernel->endSynthesis();
+}
+
 TEST_F(InpaintOperationTest, PreparationSplitsThePassesGridsTheAreasAndReservesThePointArrays)
 {
     // 1000 selected pixels in a 400 × 100 region.
