@@ -4,6 +4,7 @@
 #include "tests/engine/filters/FilterFixture.h"
 
 #include "engine/filters/TavInpaintFilter.h"
+#include "engine/image/TavImageSessionTools.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/kernels/TavInpaintOperation.h"
 #include "engine/storage/TavProcessRandom.h"
@@ -32,6 +33,12 @@ protected:
         endTurn();
     }
 };
+
+TEST_F(InpaintFilterTest, StartsBehindTheIndeterminateProgressWindow)
+{
+    // Asked of a filter made without a layer, before the start.
+    EXPECT_EQ(image->sessions().progressAlertTypeBeforeStartForFilterClass(TavInpaintFilter::kClassName), 1);
+}
 
 TEST_F(InpaintFilterTest, TheRegionIsTheSelectionWithItsSmallerSideAroundItWithinTheLayerAndTheImage)
 {
@@ -70,7 +77,11 @@ TEST_F(InpaintFilterTest, FillsTheSelectionFromTheRegionInOneUndoStep)
     selectRect(selected);
     endTurn();
     const int steps = undoSteps();
+    ASSERT_TRUE(TavImageSessionTools::shared() && TavImageSessionTools::shared()->filterTool());
+    const auto filterTool = TavImageSessionTools::shared()->filterTool();
+    filterTool->setLastFilterClass(QStringLiteral("TavGaussianBlurFilter"));
     fill();
+    EXPECT_EQ(filterTool->lastFilterClass(), "TavGaussianBlurFilter") << "the apply-last-filter command is unchanged";
     EXPECT_FALSE(image->isFiltering());
     EXPECT_EQ(undoSteps(), steps + 1);
     EXPECT_EQ(undoTitle(), "Inpaint");
