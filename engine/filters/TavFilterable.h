@@ -76,6 +76,9 @@ public:
     // Work once the apply has put its result into the layer (for a stepped apply, after its last
     // step), before the completion handler runs.
     virtual void finishApply() {}
+    // Asked before an apply changes anything: a filter that cannot process the layer as it is
+    // tells the user why and answers true, and the apply then ends with no change and no undo step.
+    virtual bool refusesToApply() { return false; }
 
     // TavFilterOverlay.
     QString filterClassName() const override { return QString::fromStdString(className()); }

@@ -50,6 +50,11 @@ void TavFilterable::applyFilterWithCompletionHandler(std::function<void()> handl
 void TavFilterable::applyWithCompletionHandler(std::function<void()> handler)
 {
     m_completionHandlerAfterApply = std::move(handler);
+    if (refusesToApply()) {
+        // Nothing was applied, so there is nothing to finish; the caller still ends its session.
+        if (const auto done = std::exchange(m_completionHandlerAfterApply, nullptr)) done();
+        return;
+    }
     prepareToApply();
     if (plainBufferRect().isNull() || hasEditingPreview()) applyFilterForFilterWithPreview();
     else applyPlainBufferFilter();
@@ -206,7 +211,8 @@ void TavFilterable::applyPlainBufferFilter()
     const auto output = TavStorage2::createWithSizeColorFormat(rect.size, TavColor::clear(), content->format());
     output->setName(QStringLiteral("Filter Ram Output"));
     output->setRectInPixels(rect);
-    output->moveToRAM();
+    // Straight into RAM: a region wider than the largest texture has no texture to come from.
+    output->allocRAM();
     operation->setOutputStorage(output);
     if (operation->needsMaskBuffer()) {
         const auto maskTiles = selection ? selection->levelOneTiles() : nullptr;

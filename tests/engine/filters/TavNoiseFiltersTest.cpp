@@ -29,7 +29,7 @@ protected:
     static QVariant parameter(const TavFilterable& filter, const char* name) { return filter.filterOperation()->parameters().value(name); }
 };
 
-struct PropertyRow {
+struct NoisePropertyRow {
     const char* key;
     const char* title;
     float minimum;
@@ -39,18 +39,18 @@ struct PropertyRow {
     bool percent;
 };
 
-struct FilterRow {
+struct NoiseFilterRow {
     const char* className;
     const char* nodeName;
     const char* controller;
     bool fast;
     const char* name;
-    std::vector<PropertyRow> properties;
+    std::vector<NoisePropertyRow> properties;
 };
 
 TEST_F(NoiseFilterTest, AnswersAndProperties)
 {
-    const std::vector<FilterRow> rows{
+    const std::vector<NoiseFilterRow> rows{
         {"TavAddNoiseFilter", "Filter Node", "TLAddNoiseFilterController", true, "Add Noise...",
          {{"amount", "Amount", 0, 2, 0.2f, 100, true}, {"color", "Color", 0, 1, 0, 1, false}}},
         {"TavFastDenoiseFilter", "Fast Denoise Filter Node", "TLFastDenoiseFilterController", false, "Denoise...",
@@ -70,7 +70,7 @@ TEST_F(NoiseFilterTest, AnswersAndProperties)
           {"threshold", "Threshold", 0, 1, 0.8f, 100, true},
           {"burn", "Burn", -1, 1, 0, 100, true}}},
     };
-    for (const FilterRow& row : rows) {
+    for (const NoiseFilterRow& row : rows) {
         const auto filter = create(row.className);
         ASSERT_TRUE(filter) << row.className;
         ASSERT_EQ(filter->filterNodes().size(), 1) << row.className;
@@ -82,9 +82,9 @@ TEST_F(NoiseFilterTest, AnswersAndProperties)
         QStringList keys = filter->properties()->allKeys();
         keys.removeAll("iosKeyboardUnit");
         QStringList expectedKeys;
-        for (const PropertyRow& p : row.properties) expectedKeys.append(p.key);
+        for (const NoisePropertyRow& p : row.properties) expectedKeys.append(p.key);
         EXPECT_EQ(keys, expectedKeys) << row.className;
-        for (const PropertyRow& p : row.properties) {
+        for (const NoisePropertyRow& p : row.properties) {
             const auto property = filter->properties()->propertyForKey(p.key);
             const std::string what = std::string(row.className) + " " + p.key;
             EXPECT_EQ(property->title(), p.title) << what;
