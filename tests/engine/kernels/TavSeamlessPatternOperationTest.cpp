@@ -227,7 +227,7 @@ TEST(SeamlessPatternKernelTest, NarrowLayersAreSearchedWithinTheirPixels)
         Square square;
         TavSeamlessPatternOperation::Origin match;
     };
-    for (const Case& c : {Case{1, 40}, Case{40, 1}, Case{2, 40, {-1, 17, 2, 2}, {0, 17}}, Case{40, 2, {17, -1, 2, 2}, {17, 0}}}) {
+    for (const Case& c : {Case{1, 40, {}, {}}, Case{40, 1, {}, {}}, Case{2, 40, {-1, 17, 2, 2}, {0, 17}}, Case{40, 2, {17, -1, 2, 2}, {17, 0}}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         const Seamless kernel = seamlessKernel({0.6f, 0, 1, TavSeamlessPatternOperation::kMostIterations});
         kernel->setPlainStorage(paintedStorage(jar, c.width, c.height, stripes));
