@@ -1,8 +1,8 @@
 #pragma once
-// A filter applied to a side × side patterned layer as the window's Apply runs it, once per
-// iteration: tile by tile through the filter's own graph at full quality, with the whole-buffer
-// undo copy and the swap of the result into the layer. Only the apply and the wait for the GPU
-// are timed; one untimed apply first builds the programs and curves.
+// A filter applied to a width × height (or side × side) patterned layer as the window's Apply runs
+// it, once per iteration: tile by tile through the filter's own graph at full quality, with the
+// whole-buffer undo copy and the swap of the result into the layer. Only the apply and the wait for
+// the GPU are timed; one untimed apply first builds the programs and curves.
 
 #include "BenchLayers.h"
 
@@ -17,10 +17,10 @@
 #include <functional>
 
 template <class Filter>
-void benchFilterApplyWith(benchmark::State& state, int side, const std::function<void(TavProperties&)>& configure)
+void benchFilterApplyWith(benchmark::State& state, int width, int height, const std::function<void(TavProperties&)>& configure)
 {
-    const auto image = TavImage3::createWithSize({side, side});
-    const auto layer = benchPatternedLayer(image, side);
+    const auto image = TavImage3::createWithSize({width, height});
+    const auto layer = benchPatternedLayer(image, width, height);
     const auto applyOnce = [&](bool timed) {
         if (timed) state.PauseTiming();
         const auto filter = TavFilterable::createWithImageMerger<Filter>(image, layer);
@@ -38,5 +38,11 @@ void benchFilterApplyWith(benchmark::State& state, int side, const std::function
     };
     applyOnce(false);
     for (auto _ : state) applyOnce(true);
-    state.SetBytesProcessed(int64_t(state.iterations()) * side * side * 4);
+    state.SetBytesProcessed(int64_t(state.iterations()) * width * height * 4);
+}
+
+template <class Filter>
+void benchFilterApplyWith(benchmark::State& state, int side, const std::function<void(TavProperties&)>& configure)
+{
+    benchFilterApplyWith<Filter>(state, side, side, configure);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Raster layers for benchmarks: a document's first raster layer, side × side pixels of a varied
-// pattern, so that packing and blending see painting-like bytes, attached at the bottom and made
-// active; and a layer without pixels for wiring alone.
+// Raster layers for benchmarks: a document's first raster layer, width × height (or side × side)
+// pixels of a varied pattern, so that packing and blending see painting-like bytes, attached at the
+// bottom and made active; and a layer without pixels for wiring alone.
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
@@ -14,9 +14,9 @@
 
 #include <memory>
 
-inline std::shared_ptr<TavLayer3> benchPatternedLayer(const std::shared_ptr<TavImage3>& image, int side)
+inline std::shared_ptr<TavLayer3> benchPatternedLayer(const std::shared_ptr<TavImage3>& image, int width, int height)
 {
-    auto layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, TavRect(0, 0, side, side), TavColor::clear(), 5);
+    auto layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, TavRect(0, 0, width, height), TavColor::clear(), 5);
     for (const auto& tile : layer->contentNode()->mipmapBuffer()->bufferInLevel(1)->allStorages()) {
         if (!tile->lockInRAMToWrite()) continue;
         for (uint64_t i = 0; i < tile->sizeInBytes(); ++i) tile->data8()[i] = uint8_t((i * 7) >> 6) | 0x40;
@@ -29,6 +29,11 @@ inline std::shared_ptr<TavLayer3> benchPatternedLayer(const std::shared_ptr<TavI
     image->rootLayers()->attachMergerAtIndex(layer, 0);
     image->layers().activateMerger(layer);
     return layer;
+}
+
+inline std::shared_ptr<TavLayer3> benchPatternedLayer(const std::shared_ptr<TavImage3>& image, int side)
+{
+    return benchPatternedLayer(image, side, side);
 }
 
 // A raster layer whose content node has no buffer yet: the wiring is what is measured.

@@ -226,6 +226,10 @@ void BM_Peer_Gegl_PolarCoordinates_4096(benchmark::State& state)
 }
 BENCHMARK(BM_Peer_Gegl_PolarCoordinates_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
+// Beside BM_SeamlessPattern_Apply_4096: the picture made to tile (the operation has no settings).
+void BM_Peer_Gegl_TileSeamless_4096(benchmark::State& state) { runGeglOperation(state, "gegl:tile-seamless", {}); }
+BENCHMARK(BM_Peer_Gegl_TileSeamless_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
 // The peers of the stylize filters' applies in StylizeFilterBench.cpp, at the filters' defaults.
 // Scatter up to 10 pixels, as BM_Diffuse_Apply_4096.
 void BM_Peer_Gegl_NoiseSpread_4096(benchmark::State& state) { runGeglOperation(state, "gegl:noise-spread", {{"amount-x", 10}, {"amount-y", 10}}); }

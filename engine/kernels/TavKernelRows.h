@@ -1,6 +1,6 @@
 #pragma once
 // The row loop of a CPU kernel: rows split over the storage manager's cpuCores workers, worker k
-// taking the rows with row mod workers = k. Workers write disjoint rows and share nothing else;
+// taking the rows with (row + shift) mod workers = k, shift 0 unless the kernel says. Workers write disjoint rows and share nothing else;
 // a kernel that sums over rows keeps one partial sum per worker, and the partials are added in
 // worker order after the loop, so that the total is the same whatever thread ran which row.
 
@@ -71,15 +71,15 @@ public:
 
     // Calls row(y) for every y in 0 … rows − 1 and returns when every call has returned.
     template <class RowFn>
-    static void forEachRow(int rows, RowFn&& row)
+    static void forEachRow(int rows, RowFn&& row, int shift = 0)
     {
-        sumOverRows<Nothing>(rows, [&row](int y, Nothing&) { row(y); });
+        sumOverRows<Nothing>(rows, [&row](int y, Nothing&) { row(y); }, shift);
     }
 
     // Calls row(y, partial) for every y, partial being the calling worker's own Sum (value-
     // initialised), and answers the partials added together.
     template <class Sum, class RowFn>
-    static Sum sumOverRows(int rows, RowFn&& row)
+    static Sum sumOverRows(int rows, RowFn&& row, int shift = 0)
     {
         const int workers = std::clamp(TavStorageManager::sharedInstance().cpuCores(), 1, std::max(rows, 1));
         // One cache line per worker: neighbouring partials written by different cores would
@@ -90,7 +90,8 @@ public:
         std::vector<Partial> partials(static_cast<size_t>(workers));
         TavParallel::apply(size_t(workers), [&](size_t worker) {
             Sum& partial = partials[worker].value;
-            for (int y = int(worker); y < rows; y += workers) row(y, partial);
+            const int first = int((int64_t(worker) - shift) % workers + workers) % workers;
+            for (int y = first; y < rows; y += workers) row(y, partial);
         });
         Sum total{};
         for (const Partial& partial : partials) total += partial.value;

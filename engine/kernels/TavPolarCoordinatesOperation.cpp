@@ -4,10 +4,10 @@
 
 #include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavOperationRegistry.h"
+#include "engine/kernels/TavFullSizeGrid.h"
 #include "engine/kernels/TavKernelParameters.h"
 #include "engine/kernels/TavKernelRows.h"
 #include "engine/storage/TavLinearSampler.h"
-#include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavNearestSampler.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageLock.h"
@@ -36,11 +36,6 @@ TavPoint polarToRectangular(double x, double y, double w, double h)
     const double a = x * kTwoPi / w + kPi, rho = y / 2;
     return TavPoint(w / 2 + rho * std::sin(a) * w / h, h / 2 + rho * std::cos(a));
 }
-
-TavRect pixelRect(const TavStorage2& storage, TavRect pixels, const TavRect& documentRect)
-{
-    return pixels.isNull() ? TavMipmapBuffer::rectInPixelsForRectInLevel(documentRect, storage.level()) : pixels;
-}
 }  // namespace
 
 int TavPolarCoordinatesOperation::edgeMode() const { return TavKernelParameters::edgeMode(*this); }
@@ -54,24 +49,17 @@ void TavPolarCoordinatesOperation::processCPU()
     const TavStorageLock writing(*output, TavStorageLock::Kind::ReadAndWrite);
     if (!reading.hasPixels() || !writing.hasPixels()) return;
 
-    const int level = mipmapLevelOfOutputStorage();
-    const float m = level > 1 ? std::ldexp(1.0f, level - 1) : 1.0f;
-    const TavRect untrimmed = pixelRect(*output, output->untrimmedRectInPixels(), output->untrimmedRectInDocumentSpace());
-    const TavRect pixels = pixelRect(*output, output->rectInPixels(), output->rectInDocumentSpace());
-    const TavPoint sourceOrigin = pixelRect(*source, source->rectInPixels(), source->rectInDocumentSpace()).origin;
-    const int ox = int(std::trunc(untrimmed.minX() - sourceOrigin.x / m)), oy = int(std::trunc(untrimmed.minY() - sourceOrigin.y / m));
-    const int firstColumn = int(pixels.minX() - untrimmed.minX()), endColumn = int(pixels.maxX() - untrimmed.minX());
-    const int firstRow = int(pixels.minY() - untrimmed.minY()), endRow = int(pixels.maxY() - untrimmed.minY());
+    const TavFullSizeGrid grid = TavFullSizeGrid::forOutputOfLevel(*output, mipmapLevelOfOutputStorage(), *source);
     const double w = source->width(), h = source->height();
     const auto position = TavOperationParameters::intValue(*this, QStringLiteral("coordinateChange")) == 1 ? &rectangularToPolar : &polarToRectangular;
 
     TavWriter writer(*output);
     const auto run = [&](const auto& read) {
-        TavKernelRows::forEachRow(endRow - firstRow, [&](int row) {
-            const int i = firstRow + row;
-            const double y = std::trunc(float(oy + i) * m);
-            for (int j = firstColumn; j < endColumn; ++j) {
-                const TavPoint p = position(std::trunc(float(ox + j) * m), y, w, h);
+        TavKernelRows::forEachRow(grid.endRow - grid.firstRow, [&](int row) {
+            const int i = grid.firstRow + row;
+            const double y = grid.row(i);
+            for (int j = grid.firstColumn; j < grid.endColumn; ++j) {
+                const TavPoint p = position(grid.column(j), y, w, h);
                 writer.storePixel(read(p.x, p.y), j, i);
             }
         });

@@ -9,6 +9,7 @@
 #include "engine/storage/TavAuxStorage.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavStorageManager.h"
 #include "engine/storage/TavTiledBuffer.h"
 
@@ -183,15 +184,17 @@ inline Node makeBufferedNode(const TavRect& rect, const std::shared_ptr<TavOpera
     return node;
 }
 
+// The pixels as a kernel reads them: a storage already in RAM (locked, or one of RAM only) as it
+// is there.
 inline std::vector<uint8_t> readBack(TavStorage2& s)
 {
     std::vector<uint8_t> bytes;
-    if (!s.lockInRAMToRead()) return bytes;
+    const TavStorageLock lock(s, TavStorageLock::Kind::Read);
+    if (!lock.hasPixels()) return bytes;
     for (int y = 0; y < s.height(); ++y) {
         const uint8_t* row = s.data8() + size_t(y) * size_t(s.bytesPerRow());
         bytes.insert(bytes.end(), row, row + size_t(s.width()) * 4);
     }
-    s.unlock();
     return bytes;
 }
 

@@ -50,6 +50,7 @@ const ListedKernel kKernels[] = {
     {"TavOffsetOperation", false},
     {"TavPixelizeOperation", false},
     {"TavPolarCoordinatesOperation", true},
+    {"TavSeamlessPatternOperation", true},
     {"TavSharpenOperation", false},
     {"TavSurfaceBlurOperation", false},
     {"TavUnsharpMaskOperation", false},
