@@ -38,6 +38,8 @@ const ListedKernel kKernels[] = {
     {"TavBoxBlurOperation", false},
     {"TavBoxBlurFastOperation", false},
     {"TavBumpmapOperation", false},
+    {"TavCheckerboardOperation", false},
+    {"TavCloudsOperation", false},
     {"TavDiffuseOperation", false},
     {"TavEdgeDetectOperation", false},
     {"TavEmbossOperation", false},
@@ -51,8 +53,10 @@ const ListedKernel kKernels[] = {
     {"TavPixelizeOperation", false},
     {"TavPolarCoordinatesOperation", true},
     {"TavSharpenOperation", false},
+    {"TavStripesOperation", false},
     {"TavSurfaceBlurOperation", false},
     {"TavUnsharpMaskOperation", false},
+    {"TavVignetteOperation", false},
     {"TavWindOperation", false},
 };
 
@@ -124,6 +128,12 @@ TEST(KernelDeclarationsTest, UniformsAreDeclaredInTheirOrder)
         {"TavWindOperation", tileGeometry + QStringList{"lengthParam", "angle", "dark", "forceNearest", "mode", "center"}},
         {"TavHalftoneOperation", onePhase + QStringList{"size", "color", "angle", "transparent", "keepAlpha", "lines", "hardEdges", "brightness"}},
         {"TavPixelizeOperation", tileGeometry + QStringList{"mipmapSize", "ratio"}},
+        {"TavCloudsOperation", onePhase + QStringList{"size", "ratio", "turbulence", "colors", "seamless", "octaves", "brightness", "contrast",
+                                                      "details", "blending"}},
+        {"TavStripesOperation", onePhase + QStringList{"angle", "thickness", "spacing", "stripeOpacity", "color", "origin"}},
+        {"TavCheckerboardOperation", onePhase + QStringList{"size", "checkerboardOpacity", "color", "checkerboardOpacity2", "color2", "invert", "origin"}},
+        {"TavVignetteOperation", onePhase + QStringList{"radius", "hardness", "vignetteOpacity", "proportional", "color", "center",
+                                                        "vignetteWidth", "vignetteHeight"}},
     };
     // The program set-up appends the sampler names after the kernel's own.
     for (const auto& c : cases) EXPECT_EQ(kernelNamed(c.kernel)->uniforms().mid(0, c.uniforms.size()), c.uniforms) << c.kernel;
