@@ -191,11 +191,12 @@ void TavLightingFilter::beginOrMoveHelper(const std::shared_ptr<TavHandle>& hand
     if (!m_centerHelper || !m_aux1Helper) return;
     const bool center = handle == m_centerHelper.handle;
     const TavPoint delta = minus(m_centerHelper.location(), m_centerHelper.initial);
-    switch (activeLightType()) {
+    const int type = activeLightType();
+    switch (type) {
     case kPointLight:
     case kDirectionalLight:
         if (center) moveHelperWithDelta(m_aux1Helper, delta);
-        if (activeLightType() == kPointLight) updatePointLightEllipseHelper();
+        if (type == kPointLight) updatePointLightEllipseHelper();
         else updateDirectionalLightLineHelper();
         break;
     case kSpotLight:
@@ -213,5 +214,6 @@ void TavLightingFilter::beginOrMoveHelper(const std::shared_ptr<TavHandle>& hand
         return;
     }
     updatePropertiesFromHelpers();
-    if (activeLightType() == kSpotLight) updateSpotLightEllipseHelper();
+    // The spot's outline turns with the angle just written back.
+    if (type == kSpotLight) updateSpotLightEllipseHelper();
 }

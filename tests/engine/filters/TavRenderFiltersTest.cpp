@@ -138,7 +138,9 @@ TEST_F(RenderFilterTest, AnswersAndProperties)
             EXPECT_EQ(property->title(), p.title);
             EXPECT_FLOAT_EQ(property->minimumValue(), p.minimum);
             EXPECT_FLOAT_EQ(property->maximumValue(), p.maximum);
-            if (!std::isnan(p.defaultValue)) EXPECT_FLOAT_EQ(property->value(), p.defaultValue);
+            if (!std::isnan(p.defaultValue)) {
+                EXPECT_FLOAT_EQ(property->value(), p.defaultValue);
+            }
             EXPECT_FLOAT_EQ(property->conversionFactor(), p.factor);
         }
         filter->cleanup();

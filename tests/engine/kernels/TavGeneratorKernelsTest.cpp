@@ -97,8 +97,11 @@ TEST(GeneratorKernelTest, SeamlessCloudsRepeatWithTheImageSize)
             for (int x = 0; x < 64; ++x)
                 for (const auto& [dx, dy] : {std::pair{64, 0}, std::pair{0, 64}, std::pair{64, 64}})
                     for (size_t c = 0; c < 3; ++c) unlike += std::abs(out.at(x + dx, y + dy)[c] - out.at(x, y)[c]) > 1;
-        if (seamless) EXPECT_EQ(unlike, 0);
-        else EXPECT_GT(unlike, 10000);
+        if (seamless) {
+            EXPECT_EQ(unlike, 0);
+        } else {
+            EXPECT_GT(unlike, 10000);
+        }
     }
 }
 
@@ -266,7 +269,9 @@ TEST(GeneratorKernelTest, ASoftVignetteRisesSmoothlyFromTheHardnessShareOutwards
         EXPECT_GE(red, last) << x;
         last = red;
         const double n = (x + 0.5 - 32) / 32;
-        if (n <= 0.5) EXPECT_EQ(red, kGround[0]) << x;
+        if (n <= 0.5) {
+            EXPECT_EQ(red, kGround[0]) << x;
+        }
         const double t = std::clamp((n - 0.5) / 0.5, 0.0, 1.0);
         const double coverage = (0.5 - 0.5 * std::cos(t * 3.14159265)) * 0.5;
         EXPECT_NEAR(red, kGround[0] + coverage * (255 - kGround[0]), 1) << x;
