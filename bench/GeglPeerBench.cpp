@@ -9,6 +9,9 @@
 // gegl:motion-blur-circular and gegl:motion-blur-zoom; gegl:lens-blur beside the depth of field's
 // apply in DepthOfFieldBench.cpp; and those of the distort filters' applies in
 // DistortFilterBench.cpp: gegl:whirl-pinch, gegl:waves and gegl:polar-coordinates.
+// The render filters' applies in RenderFilterBench.cpp have gegl:plasma, gegl:perlin-noise,
+// gegl:linear-sinusoid, gegl:checkerboard and gegl:vignette beside them; the pattern sources
+// among them are cropped to the picture.
 // Each iteration runs a fresh graph (so that no cache of the last run answers) from the input
 // buffer into an RGBA8 output buffer. Without the library (libgegl-dev) they say so and skip.
 
@@ -87,7 +90,13 @@ void runGeglOperation(benchmark::State& state, const char* operation, Settings s
                 gegl_node_set(adjust, name, std::get<double>(value), nullptr);
         }
         GeglNode* sink = gegl_node_new_child(graph, "operation", "gegl:write-buffer", "buffer", output, nullptr);
-        gegl_node_link_many(source, adjust, sink, nullptr);
+        if (gegl_node_has_pad(adjust, "input")) {
+            gegl_node_link_many(source, adjust, sink, nullptr);
+        } else {
+            // A pattern source reaches without end: the picture's extent of it.
+            GeglNode* crop = gegl_node_new_child(graph, "operation", "gegl:crop", "width", double(kSide), "height", double(kSide), nullptr);
+            gegl_node_link_many(adjust, crop, sink, nullptr);
+        }
         state.ResumeTiming();
         gegl_node_process(sink);
         state.PauseTiming();
@@ -254,5 +263,37 @@ BENCHMARK(BM_Peer_Gegl_Newsprint_4096)->Unit(benchmark::kMillisecond)->UseRealTi
 // Cells of 20 pixels, as BM_Pixelize_Apply_4096_S20.
 void BM_Peer_Gegl_Pixelize_4096(benchmark::State& state) { runGeglOperation(state, "gegl:pixelize", {{"size-x", 20}, {"size-y", 20}}); }
 BENCHMARK(BM_Peer_Gegl_Pixelize_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Beside BM_Clouds_Apply_4096: the fractal plasma over the picture.
+void BM_Peer_Gegl_Plasma_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:plasma", {{"turbulence", 1.0}, {"width", kSide}, {"height", kSide}});
+}
+BENCHMARK(BM_Peer_Gegl_Plasma_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// One octave of cells of 20 pixels, as BM_PerlinNoise_Apply_4096.
+void BM_Peer_Gegl_PerlinNoise_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:perlin-noise", {{"scale", 1.0 / 20}, {"n", 1}});
+}
+BENCHMARK(BM_Peer_Gegl_PerlinNoise_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Horizontal bands of a period of 20 pixels, as BM_Stripes_Apply_4096.
+void BM_Peer_Gegl_LinearSinusoid_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:linear-sinusoid", {{"x-period", 1e9}, {"y-period", 20.0}});
+}
+BENCHMARK(BM_Peer_Gegl_LinearSinusoid_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// Squares of 10 pixels, as BM_Checkerboard_Apply_4096.
+void BM_Peer_Gegl_Checkerboard_4096(benchmark::State& state) { runGeglOperation(state, "gegl:checkerboard", {{"x", 10}, {"y", 10}}); }
+BENCHMARK(BM_Peer_Gegl_Checkerboard_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// An ellipse of 1.5 times the picture with a soft 80 % of its radius, as BM_Vignette_Apply_4096.
+void BM_Peer_Gegl_Vignette_4096(benchmark::State& state)
+{
+    runGeglOperation(state, "gegl:vignette", {{"radius", 1.5}, {"softness", 0.8}, {"proportion", 1.0}});
+}
+BENCHMARK(BM_Peer_Gegl_Vignette_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

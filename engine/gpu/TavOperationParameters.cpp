@@ -40,6 +40,12 @@ TavPoint TavOperationParameters::pointValue(const TavOperation2& operation, cons
     return TavPoint::zero();
 }
 
+TavColor TavOperationParameters::colorValue(const TavOperation2& operation, const QString& name)
+{
+    const QVariant value = operation.parameters().value(name);
+    return value.metaType() == QMetaType::fromType<TavColor>() ? value.value<TavColor>() : TavColor::black();
+}
+
 bool TavOperationParameters::contains(const TavOperation2& operation, const QString& name)
 {
     return operation.parameters().contains(name);

@@ -1,6 +1,7 @@
 #pragma once
 // Typed reads of an operation's named parameters, with the value an absent parameter stands for.
 
+#include "platform/TavColor.h"
 #include "platform/TavGeometry.h"
 
 #include <QString>
@@ -18,6 +19,8 @@ public:
     static bool boolValue(const TavOperation2& operation, const QString& name);
     // A point (or a Qt point); absent, or any other value, reads the zero point.
     static TavPoint pointValue(const TavOperation2& operation, const QString& name);
+    // A colour; absent, or any other value, reads opaque black.
+    static TavColor colorValue(const TavOperation2& operation, const QString& name);
     // For the parameters whose absence means something other than their zero value.
     static bool contains(const TavOperation2& operation, const QString& name);
     // The opacity a pass uses under the automatic rule: the inputAlpha property when it is set

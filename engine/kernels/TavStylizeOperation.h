@@ -1,9 +1,9 @@
 #pragma once
-// What the stylize kernels (diffuse, emboss, bump map, wind, halftone, pixelize) share: the tile
-// geometry uniforms first, then their own; a source rect grown on all four sides by the member's
-// reach in document pixels (not scaled by level), rounded up to whole pixels of the level so that
-// the shaders' level grid stays on pixel centres; and a change that spreads over that same rect
-// at level 1.
+// What the stylize kernels (diffuse, emboss, bump map, wind, halftone, pixelize) and the lighting
+// share: the tile geometry uniforms first, then their own; a source rect grown on all four sides by
+// the member's reach in document pixels (not scaled by level), rounded up to whole pixels of the
+// level so that the shaders' level grid stays on pixel centres; and a change that spreads over
+// that same rect at level 1.
 
 #include "engine/gpu/TavOperation2.h"
 

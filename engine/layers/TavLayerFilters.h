@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TavPropertyObject;
 class TavTiledBuffer;
@@ -40,17 +41,26 @@ public:
     // these when it is loaded; until then a slot stays empty and no item is a colour item.
     using ColorItemFactory = std::shared_ptr<TavPropertyObject> (*)(const TavColor& color);
     using ColorItemTest = bool (*)(const QVariant& presetItem);
-    static void setColorItems(ColorItemFactory factory, ColorItemTest test)
+    // The colour of a colour item; none for an item of another kind.
+    using ColorItemReader = std::optional<TavColor> (*)(const TavPropertyObject& item);
+    static void setColorItems(ColorItemFactory factory, ColorItemTest test, ColorItemReader reader)
     {
         s_colorItemWithColor.install(factory);
         s_isColorItem.install(test);
+        s_colorOfItem.install(reader);
     }
     static std::shared_ptr<TavPropertyObject> colorItemWithColor(const TavColor& color) { return s_colorItemWithColor(color); }
     // Whether the preset item a change notification carries is a colour item.
     static bool isColorItem(const QVariant& presetItem) { return s_isColorItem(presetItem); }
+    // The colour a slot's item holds; opaque black for an empty slot or an item of another kind.
+    static TavColor colorOfItem(const std::shared_ptr<TavPropertyObject>& item)
+    {
+        return item ? s_colorOfItem(*item).value_or(TavColor::black()) : TavColor::black();
+    }
 
 private:
     static QHash<QString, Factory>& registry();
     static constinit inline TavHook<std::shared_ptr<TavPropertyObject>, const TavColor&> s_colorItemWithColor;
     static constinit inline TavHook<bool, const QVariant&> s_isColorItem;
+    static constinit inline TavHook<std::optional<TavColor>, const TavPropertyObject&> s_colorOfItem;
 };

@@ -16,7 +16,11 @@ namespace {
 const bool tavFilterColorItemsInstalled = [] {
     TavLayerFilters::setColorItems(
         [](const TavColor& color) -> std::shared_ptr<TavPropertyObject> { return TavColorPresetItem::colorWithColor(color); },
-        [](const QVariant& item) { return std::dynamic_pointer_cast<TavColorPresetItem>(item.value<std::shared_ptr<TavPresetItem>>()) != nullptr; });
+        [](const QVariant& item) { return std::dynamic_pointer_cast<TavColorPresetItem>(item.value<std::shared_ptr<TavPresetItem>>()) != nullptr; },
+        [](const TavPropertyObject& item) -> std::optional<TavColor> {
+            const auto* color = dynamic_cast<const TavColorPresetItem*>(&item);
+            return color ? std::optional<TavColor>(color->color()) : std::nullopt;
+        });
     return true;
 }();
 

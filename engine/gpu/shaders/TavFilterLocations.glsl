@@ -171,3 +171,12 @@ float filRandomFromLocation(vec2 p) { return pixelNoise(p * randomSeed); }
 float filRandomFloat() { return filRandomFromLocation(filFragCoordToDocumentLocation(gl_FragCoord.xy)); }
 float filRandomFloat2() { return filRandomFromLocation(2.0 * filFragCoordToDocumentLocation(gl_FragCoord.xy)); }
 float filRandomFloat3() { return filRandomFromLocation(3.0 * filFragCoordToDocumentLocation(gl_FragCoord.xy)); }
+
+// A pattern colour k laid over the straight-alpha pixel p with coverage a: the pixel is left as it
+// is where nothing covers it, and gains the coverage where it was transparent.
+vec4 filPaintOver(vec4 p, vec3 k, float a)
+{
+    if (a <= 0.0) return p;
+    float alpha = p.a + (1.0 - p.a) * a;
+    return vec4(((1.0 - a) * p.rgb * p.a + a * k) / alpha, alpha);
+}

@@ -73,7 +73,7 @@ protected:
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-struct PropertyRow {
+struct StylizePropertyRow {
     const char* key;
     const char* title;
     float minimum;
@@ -83,27 +83,27 @@ struct PropertyRow {
     qint64 unit;   // display unit; -1 unchecked
 };
 
-struct FilterRow {
+struct StylizeFilterRow {
     const char* className;
     const char* nodeName;
     const char* controller;
     bool fast;
     const char* name;
-    std::vector<PropertyRow> properties;
+    std::vector<StylizePropertyRow> properties;
 };
 
 TEST_F(StylizeFilterTest, AnswersAndProperties)
 {
     const float degrees = 180 / kPi;
-    const PropertyRow edgeMode{"edgeMode", "Edge Mode", 1, 4, 2, 1, -1};
-    const PropertyRow angle{"angle", "Angle", -kPi, kPi, kPi / 2, degrees, TavUnitDegrees};
-    const std::vector<PropertyRow> relief{angle, {"height", "Height", 1, 100, 4, 1, -1}, {"amount", "Amount", 0, 3, 1, 100, TavUnitPercent}};
-    std::vector<PropertyRow> emboss = relief;
+    const StylizePropertyRow edgeMode{"edgeMode", "Edge Mode", 1, 4, 2, 1, -1};
+    const StylizePropertyRow angle{"angle", "Angle", -kPi, kPi, kPi / 2, degrees, TavUnitDegrees};
+    const std::vector<StylizePropertyRow> relief{angle, {"height", "Height", 1, 100, 4, 1, -1}, {"amount", "Amount", 0, 3, 1, 100, TavUnitPercent}};
+    std::vector<StylizePropertyRow> emboss = relief;
     emboss.push_back({"color", "color", 0, 1, 0, 1, -1});
     emboss.push_back(edgeMode);
-    std::vector<PropertyRow> bumpmap = relief;
+    std::vector<StylizePropertyRow> bumpmap = relief;
     bumpmap.push_back(edgeMode);
-    const std::vector<FilterRow> rows{
+    const std::vector<StylizeFilterRow> rows{
         {"TavDiffuseFilter", "Filter Node", "TLDiffuseFilterController", true, "Diffuse...", {{"amount", "Amount", 0, 500, 10, 1, -1}, edgeMode}},
         {"TavEmbossFilter", "Filter Node", "TLEmbossFilterController", true, "Emboss...", emboss},
         {"TavBumpmapFilter", "Filter Node", "TLBumpmapFilterController", true, "Bump Map...", bumpmap},
@@ -127,7 +127,7 @@ TEST_F(StylizeFilterTest, AnswersAndProperties)
         {"TavPixelizeFilter", "Pixelize Node", "TLPixelizeFilterController", false, "Pixelize...",
          {{"size", "Size", 1, 300, 20, 1, TavUnitPixels}, {"ratio", "Aspect Ratio", -1, 1, 0, 100, TavUnitPercent}, edgeMode}},
     };
-    for (const FilterRow& row : rows) {
+    for (const StylizeFilterRow& row : rows) {
         SCOPED_TRACE(row.className);
         EXPECT_TRUE(TavFilterable::isFilterClassAvailable(row.className));
         const auto filter = create(row.className);
@@ -141,9 +141,9 @@ TEST_F(StylizeFilterTest, AnswersAndProperties)
         QStringList keys = filter->properties()->allKeys();
         keys.removeAll("iosKeyboardUnit");
         QStringList expectedKeys;
-        for (const PropertyRow& p : row.properties) expectedKeys.append(p.key);
+        for (const StylizePropertyRow& p : row.properties) expectedKeys.append(p.key);
         EXPECT_EQ(keys, expectedKeys);
-        for (const PropertyRow& p : row.properties) {
+        for (const StylizePropertyRow& p : row.properties) {
             const auto property = filter->properties()->propertyForKey(p.key);
             SCOPED_TRACE(p.key);
             EXPECT_EQ(property->title(), p.title);

@@ -38,6 +38,8 @@ const ListedKernel kKernels[] = {
     {"TavBoxBlurOperation", false},
     {"TavBoxBlurFastOperation", false},
     {"TavBumpmapOperation", false},
+    {"TavCheckerboardOperation", false},
+    {"TavCloudsOperation", false},
     {"TavDiffuseOperation", false},
     {"TavEdgeDetectOperation", false},
     {"TavEmbossOperation", false},
@@ -46,14 +48,17 @@ const ListedKernel kKernels[] = {
     {"TavHalftoneOperation", false},
     {"TavHighPassOperation", false},
     {"TavInvertOperation", false},
+    {"TavLightingOperation", false},
     {"TavMedianOperation", true},
     {"TavOffsetOperation", false},
     {"TavPixelizeOperation", false},
     {"TavPolarCoordinatesOperation", true},
     {"TavSeamlessPatternOperation", true},
     {"TavSharpenOperation", false},
+    {"TavStripesOperation", false},
     {"TavSurfaceBlurOperation", false},
     {"TavUnsharpMaskOperation", false},
+    {"TavVignetteOperation", false},
     {"TavWindOperation", false},
 };
 
@@ -125,6 +130,14 @@ TEST(KernelDeclarationsTest, UniformsAreDeclaredInTheirOrder)
         {"TavWindOperation", tileGeometry + QStringList{"lengthParam", "angle", "dark", "forceNearest", "mode", "center"}},
         {"TavHalftoneOperation", onePhase + QStringList{"size", "color", "angle", "transparent", "keepAlpha", "lines", "hardEdges", "brightness"}},
         {"TavPixelizeOperation", tileGeometry + QStringList{"mipmapSize", "ratio"}},
+        {"TavLightingOperation", onePhase + QStringList{"ambient", "ambientColor", "emboss", "embossSource", "enabled1", "type1", "intensity1",
+                                                        "hotspot1", "center1", "size1", "angle1", "color1", "enabled2", "type2"}},
+        {"TavCloudsOperation", onePhase + QStringList{"size", "ratio", "turbulence", "colors", "seamless", "octaves", "brightness", "contrast",
+                                                      "details", "blending"}},
+        {"TavStripesOperation", onePhase + QStringList{"angle", "thickness", "spacing", "stripeOpacity", "color", "origin"}},
+        {"TavCheckerboardOperation", onePhase + QStringList{"size", "checkerboardOpacity", "color", "checkerboardOpacity2", "color2", "invert", "origin"}},
+        {"TavVignetteOperation", onePhase + QStringList{"radius", "hardness", "vignetteOpacity", "proportional", "color", "center",
+                                                        "vignetteWidth", "vignetteHeight"}},
     };
     // The program set-up appends the sampler names after the kernel's own.
     for (const auto& c : cases) EXPECT_EQ(kernelNamed(c.kernel)->uniforms().mid(0, c.uniforms.size()), c.uniforms) << c.kernel;

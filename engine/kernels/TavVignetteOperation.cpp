@@ -1,0 +1,31 @@
+#include "engine/kernels/TavVignetteOperation.h"
+
+#include "engine/gpu/TavOperationParameters.h"
+#include "engine/gpu/TavOperationRegistry.h"
+
+namespace {
+const bool tavVignetteOperationRegistered =
+    TavOperationRegistry::registerOperation<TavVignetteOperation>(QStringLiteral("TavVignetteOperation"));
+
+const QString kVignetteRadius = QStringLiteral("radius"), kVignetteHardness = QStringLiteral("hardness"), kVignetteOpacity = QStringLiteral("vignetteOpacity"),
+              kVignetteProportional = QStringLiteral("proportional"), kVignetteColor = QStringLiteral("color"), kVignetteCenter = QStringLiteral("center"),
+              kVignetteWidth = QStringLiteral("vignetteWidth"), kVignetteHeight = QStringLiteral("vignetteHeight");
+}  // namespace
+
+void TavVignetteOperation::init()
+{
+    initWithUniformsShader({kVignetteRadius, kVignetteHardness, kVignetteOpacity, kVignetteProportional, kVignetteColor, kVignetteCenter, kVignetteWidth, kVignetteHeight}, "TavVignetteOperation.glsl");
+}
+
+void TavVignetteOperation::setUniforms()
+{
+    TavOperation2::setUniforms();
+    setTextureUniforms();
+    setUniformFloatForName(TavOperationParameters::floatValue(*this, kVignetteRadius, 1.5f), kVignetteRadius);
+    setUniformFloatForName(TavOperationParameters::floatValue(*this, kVignetteHardness, 0.2f), kVignetteHardness);
+    setUniformFloatForName(TavOperationParameters::floatValue(*this, kVignetteOpacity, 0.8f), kVignetteOpacity);
+    setUniformIntForName(TavOperationParameters::boolValue(*this, kVignetteProportional) ? 1 : 0, kVignetteProportional);
+    setUniformColorForName(TavOperationParameters::colorValue(*this, kVignetteColor), kVignetteColor);
+    setUniformPointForName(TavOperationParameters::pointValue(*this, QStringLiteral("vignetteCenter")), kVignetteCenter);
+    for (const QString& key : {kVignetteWidth, kVignetteHeight}) setUniformFloatForName(TavOperationParameters::floatValue(*this, key, 0), key);
+}
