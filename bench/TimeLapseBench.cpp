@@ -54,7 +54,7 @@ private:
 
 std::unique_ptr<TavMovieWriter> movieWriter(const QString& path, TavMovieCodec codec)
 {
-    return TavMovieWriter::createWithPathSettings(path, TavMovieWriterSettings{codec, TavMovieContainer::QuickTime, QSize(1920, 1080), 30});
+    return TavMovieWriter::createWithPathSettings(path, TavMovieWriterSettings{codec, TavMovieContainer::QuickTime, QSize(1920, 1080), 30, {}});
 }
 
 void BM_TimeLapse_CaptureFrame_4096(benchmark::State& state)
