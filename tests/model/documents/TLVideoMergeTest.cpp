@@ -2,6 +2,7 @@
 // credits), fitting into the final size, the overlays, the repair pass after a failed join, movies
 // that cannot be used, one join at a time, and the length estimates.
 
+#include "tests/model/documents/MovieFixtures.h"
 #include "tests/model/documents/PackageFixture.h"
 #include "tests/model/timelapse/MovieProbe.h"
 #include "tests/support/TemporarySettings.h"
@@ -23,35 +24,8 @@ namespace {
 
 constexpr double kMergeFrame = 1.0 / 30;
 
-QImage mergeFill(QSize size, QColor color)
-{
-    QImage image(size, QImage::Format_RGBA8888);
-    image.fill(color);
-    return image;
-}
-
-// A movie of one colour made by the segment writer: a Photo-JPEG still or an H.264 segment.
-void writeMovie(const QString& path, const QString& codec, QSize size, double seconds, QColor color)
-{
-    const QVariantMap settings{{TLVideoManager::kVideoCodecKey, codec}, {TLVideoManager::kVideoWidthKey, size.width()}, {TLVideoManager::kVideoHeightKey, size.height()}};
-    const auto writer = TLVideoManager::createFirstFrameWithSettingsFileTypeFileURL(settings, TavMovieContainer::QuickTime, path);
-    ASSERT_TRUE(writer->canWrite()) << path.toStdString();
-    writer->startVideoWithImageImageColorSpace(mergeFill(size, color), QColorSpace());
-    writer->createVideoWithImageColorSpaceDuration(mergeFill(size, color), QColorSpace(), seconds);
-    bool done = false;
-    writer->finishVideoWithCompletion([&](const QString&) { done = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
-}
-
-void writeStill(const QString& path, QSize size, double seconds, QColor color)
-{
-    writeMovie(path, TLVideoManager::videoCodecTypeJPEG, size, seconds, color);
-}
-
-void writeSegment(const QString& path, QSize size, double seconds, QColor color)
-{
-    writeMovie(path, TLVideoManager::videoCodecTypeH264, size, seconds, color);
-}
+using moviefixtures::writeSegment;
+using moviefixtures::writeStill;
 
 struct MergeOutcome {
     bool done = false;
@@ -154,7 +128,7 @@ TEST_F(TLVideoMergeTest, CreditsExtendTheClosingStillAndDrawTheTitleCard)
     writeStill(file(QStringLiteral("first.mov")), size, TLVideoManager::kBeginMovieDuration, Qt::red);
     writeSegment(file(QStringLiteral("video.mov")), size, 0.5, Qt::green);
     writeStill(file(QStringLiteral("video 2.mov")), size, TLVideoManager::kEndingMovieDuration, Qt::blue);
-    const QImage picture = mergeFill(QSize(200, 100), Qt::yellow);
+    const QImage picture = moviefixtures::filled(QSize(200, 100), Qt::yellow);
     const MergeOutcome outcome = merge(docId, TavSize(1440, 1080), 1, true, picture);
     ASSERT_FALSE(outcome.error);
     // 2 s, 0.5 s and the closing still's 3 s plus 1 s of credits.
@@ -182,7 +156,7 @@ TEST_F(TLVideoMergeTest, ASmallFrameGetsThePictureButNoTitleCardAndItsClosingSti
     writeSegment(file(QStringLiteral("video.mov")), QSize(208, 304), 4, Qt::green);
     writeStill(file(QStringLiteral("video 2.mov")), QSize(208, 304), TLVideoManager::kEndingMovieDuration, Qt::blue);
     MergeOutcome outcome;
-    startMerge(docId, TavSize(200, 300), 4, true, outcome, mergeFill(QSize(40, 40), Qt::yellow));
+    startMerge(docId, TavSize(200, 300), 4, true, outcome, moviefixtures::filled(QSize(40, 40), Qt::yellow));
     ASSERT_TRUE(TLVideoManager::exportSession());
     const TLVideoComposition& composition = TLVideoManager::exportSession()->composition();
     ASSERT_TRUE(composition.animationTool);
@@ -373,7 +347,7 @@ TEST_F(TLVideoMergeTest, FrameGrabsAndSizesComeFromTheUsableSavedSegments)
 // Overlays drawn over a grey frame of the render size.
 QImage overlaysAt(const TLVideoComposition& composition, double time)
 {
-    QImage frame = mergeFill(composition.renderSize, QColor(128, 128, 128)).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    QImage frame = moviefixtures::filled(composition.renderSize, QColor(128, 128, 128)).convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     composition.drawAnimationToolOverFrame(frame, time);
     return frame;
 }
@@ -383,7 +357,7 @@ TEST_F(TLVideoMergeTest, ThePictureFadesOutAndTheTitleCardFadesInOverBlack)
     TLVideoComposition composition;
     composition.renderSize = QSize(1440, 1080);
     const double duration = 8;
-    TLVideoManager::applyVideoEffectsToCompositionDurationImageSize(composition, duration, mergeFill(QSize(100, 80), Qt::yellow), TavSize(1440, 1080));
+    TLVideoManager::applyVideoEffectsToCompositionDurationImageSize(composition, duration, moviefixtures::filled(QSize(100, 80), Qt::yellow), TavSize(1440, 1080));
     ASSERT_TRUE(composition.animationTool);
     const auto& credits = composition.animationTool->credits;
     ASSERT_EQ(credits.size(), 6u);
@@ -438,7 +412,7 @@ TEST_F(TLVideoMergeTest, ThePictureFadesOutAndTheTitleCardFadesInOverBlack)
     // A small render: the picture but neither the title card nor the fade.
     TLVideoComposition small;
     small.renderSize = QSize(200, 400);
-    TLVideoManager::applyVideoEffectsToCompositionDurationImageSize(small, duration, mergeFill(QSize(50, 50), Qt::yellow), TavSize(200, 400));
+    TLVideoManager::applyVideoEffectsToCompositionDurationImageSize(small, duration, moviefixtures::filled(QSize(50, 50), Qt::yellow), TavSize(200, 400));
     ASSERT_TRUE(small.animationTool);
     EXPECT_FALSE(small.animationTool->drawsCredits);
     EXPECT_EQ(overlaysAt(small, 1.0).pixel(10, 390), QColor(Qt::yellow).rgb());
