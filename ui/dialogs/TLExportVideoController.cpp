@@ -8,6 +8,7 @@
 #include "ui/controls/TLFlippedGeometry.h"
 #include "ui/controls/TLLabel.h"
 #include "ui/controls/TLLightMoreGrayView.h"
+#include "ui/dialogs/TLDialogStrip.h"
 
 #include <QDialog>
 
@@ -16,10 +17,9 @@ namespace {
 constexpr int kExportVideoWindowWidth = 420;
 constexpr int kExportVideoWindowHeight = 150;
 constexpr int kExportVideoButtonWidth = 80;
-constexpr int kExportVideoButtonHeight = 16;
-constexpr int kExportVideoButtonY = 10;
-constexpr int kExportVideoButtonGap = 10;
-constexpr int kExportVideoRightMargin = 18;
+// Right edges less the buttons' left sides: Next 18 points from the edge, Cancel 10 before it.
+constexpr int kExportVideoDoneFromRight = kExportVideoButtonWidth + 18;
+constexpr int kExportVideoCancelFromRight = kExportVideoDoneFromRight + kExportVideoButtonWidth + 10;
 constexpr int kOptionButtonWidth = 52;
 constexpr int kOptionButtonHeight = 22;
 constexpr int kOptionRowY = 100;
@@ -102,15 +102,6 @@ std::unique_ptr<QWidget> TLExportVideoController::loadInterface()
     return dialog;
 }
 
-TLButton* TLExportVideoController::makeStripButton(const QString& title, int x)
-{
-    auto* button = new TLButton(window(), TLControlSize::Small);
-    button->setText(title);
-    button->setBezelStyle(TLButton::BezelStyle::RegularSquare);
-    button->setGeometry(fromWindowBottom(TavRect(x, kExportVideoButtonY, kExportVideoButtonWidth, kExportVideoButtonHeight), *window()));
-    return button;
-}
-
 void TLExportVideoController::windowDidLoad()
 {
     TLWindowController::windowDidLoad();
@@ -124,13 +115,14 @@ void TLExportVideoController::windowDidLoad()
     m_timeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_timeLabel->setStringValue(QStringLiteral("--"));
     m_timeLabel->setGeometry(fromWindowBottom(TavRect(65, 40, 52, 17), *content));
-    m_optionsView = new TLLightMoreGrayView(content);
-    m_optionsView->setGeometry(fromWindowBottom(TavRect(0, 0, width, kStripHeight), *content));
-    const int doneX = width - kExportVideoButtonWidth - kExportVideoRightMargin;
-    m_cancelButton = makeStripButton(QStringLiteral("Cancel"), doneX - kExportVideoButtonWidth - kExportVideoButtonGap);
+    // The strip with its one-point separator on top.
+    auto* strip = new TLDialogStrip(content);
+    strip->setGeometry(fromWindowBottom(TavRect(0, 0, width, TLDialogStrip::kStripHeight + 1), *content));
+    m_optionsView = strip->optionsView();
+    m_cancelButton = strip->addButton(QStringLiteral("Cancel"), TLDialogStrip::Edge::Right, kExportVideoCancelFromRight, kExportVideoButtonWidth);
     m_cancelButton->setShortcut(QKeySequence(Qt::Key_Escape));
     QObject::connect(m_cancelButton, &QAbstractButton::clicked, content, [this] { cancelClicked(); });
-    m_doneButton = makeStripButton(QStringLiteral("Next"), doneX);
+    m_doneButton = strip->addButton(QStringLiteral("Next"), TLDialogStrip::Edge::Right, kExportVideoDoneFromRight, kExportVideoButtonWidth);
     m_doneButton->setImportant(true);
     m_doneButton->setShortcut(QKeySequence(Qt::Key_Return));
     QObject::connect(m_doneButton, &QAbstractButton::clicked, content, [this] { applyClicked(); });

@@ -22,7 +22,6 @@ public:
     // The options' tags, in the order the dialog offers them.
     static constexpr int kFirstOptionTag = 101;
     static constexpr int kLastOptionTag = 107;
-    static constexpr int kStripHeight = 36;
     // Starts an export; the active document's export unless a caller sets another.
     using ExportAction = std::function<void(float speed, bool includeEndCredits)>;
 
@@ -62,7 +61,6 @@ protected:
     void windowDidLoad() override;
 
 private:
-    TLButton* makeStripButton(const QString& title, int x);
     QString activeDocumentIdentifier() const;
 
     QList<TLButton*> m_optionButtons;

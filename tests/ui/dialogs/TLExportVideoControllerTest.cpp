@@ -60,14 +60,18 @@ TEST_F(TLExportVideoControllerTest, TheStripAndTheTimeStandWhereTheyShould)
     record(20);
     TLExportVideoController controller;
     QDialog* dialog = controller.dialog();
+    // Laid out as the user sees it.
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     const int width = dialog->width(), height = dialog->height();
     // Frames from the bottom left: (x, y, w, h) becomes a rectangle from the top.
     const auto fromBottom = [height](int x, int y, int w, int h) { return QRect(x, height - y - h, w, h); };
-    EXPECT_EQ(controller.timeTitleLabel()->geometry(), fromBottom(30, 40, 35, 17));
-    EXPECT_EQ(controller.timeLabel()->geometry(), fromBottom(65, 40, 52, 17));
-    EXPECT_EQ(controller.optionsView()->geometry(), fromBottom(0, 0, width, 36));
-    EXPECT_EQ(controller.cancelButton()->geometry(), fromBottom(width - 188, 10, 80, 16));
-    EXPECT_EQ(controller.doneButton()->geometry(), fromBottom(width - 98, 10, 80, 16));
+    const auto inWindow = [dialog](const QWidget* widget) { return QRect(widget->mapTo(dialog, QPoint(0, 0)), widget->size()); };
+    EXPECT_EQ(inWindow(controller.timeTitleLabel()), fromBottom(30, 40, 35, 17));
+    EXPECT_EQ(inWindow(controller.timeLabel()), fromBottom(65, 40, 52, 17));
+    EXPECT_EQ(inWindow(controller.optionsView()), fromBottom(0, 0, width, 36));
+    EXPECT_EQ(inWindow(controller.cancelButton()), fromBottom(width - 188, 10, 80, 16));
+    EXPECT_EQ(inWindow(controller.doneButton()), fromBottom(width - 98, 10, 80, 16));
     EXPECT_EQ(controller.timeTitleLabel()->stringValue(), QStringLiteral("Time: "));
     EXPECT_EQ(controller.cancelButton()->text(), QStringLiteral("Cancel"));
     EXPECT_EQ(controller.doneButton()->text(), QStringLiteral("Next"));
@@ -77,6 +81,7 @@ TEST_F(TLExportVideoControllerTest, TheStripAndTheTimeStandWhereTheyShould)
     EXPECT_EQ(tags, (QList<int>{101, 102, 103, 104, 105, 106, 107}));
     EXPECT_EQ(controller.selectedButton(), controller.normalButton());
     EXPECT_TRUE(controller.normalButton()->isSelected());
+    controller.cancelClicked();
 }
 
 TEST_F(TLExportVideoControllerTest, TheTimeFollowsTheOptionAndTheCreditsAndTheHighlightFollowsTheClick)
