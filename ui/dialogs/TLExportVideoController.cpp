@@ -7,10 +7,13 @@
 #include "ui/controls/TLCheckBox.h"
 #include "ui/controls/TLFlippedGeometry.h"
 #include "ui/controls/TLLabel.h"
+#include "ui/controls/TLLightGrayView.h"
 #include "ui/controls/TLLightMoreGrayView.h"
 #include "ui/dialogs/TLDialogStrip.h"
 
 #include <QDialog>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,6 +23,12 @@ constexpr int kExportVideoButtonWidth = 80;
 // Right edges less the buttons' left sides: Next 18 points from the edge, Cancel 10 before it.
 constexpr int kExportVideoDoneFromRight = kExportVideoButtonWidth + 18;
 constexpr int kExportVideoCancelFromRight = kExportVideoDoneFromRight + kExportVideoButtonWidth + 10;
+constexpr int kTimeTitleX = 30;
+constexpr int kTimeTitleWidth = 35;
+constexpr int kTimeX = 65;
+constexpr int kTimeWidth = 52;
+constexpr int kTimeY = 40;
+constexpr int kTimeHeight = 17;
 constexpr int kOptionButtonWidth = 52;
 constexpr int kOptionButtonHeight = 22;
 constexpr int kOptionRowY = 100;
@@ -81,6 +90,8 @@ std::unique_ptr<QWidget> TLExportVideoController::loadInterface()
     auto dialog = std::make_unique<ExportVideoDialog>(*this);
     dialog->setWindowTitle(QStringLiteral("Export Video"));
     dialog->setFixedSize(kExportVideoWindowWidth, kExportVideoWindowHeight);
+    // The theme's background under the captions, which are drawn light.
+    (new TLLightGrayView(dialog.get()))->setGeometry(0, 0, kExportVideoWindowWidth, kExportVideoWindowHeight);
     int x = kOptionRowX;
     for (const SpeedOption& option : kSpeedOptions) {
         auto* button = new TLButton(dialog.get(), TLControlSize::Small);
@@ -96,7 +107,7 @@ std::unique_ptr<QWidget> TLExportVideoController::loadInterface()
     m_endCreditsCheckbox = new TLCheckBox(dialog.get(), TLControlSize::Small);
     m_endCreditsCheckbox->setGeometry(fromWindowBottom(TavRect(kOptionRowX, 68, 22, 22), *dialog));
     QObject::connect(m_endCreditsCheckbox, &QAbstractButton::clicked, dialog.get(), [this] { checboxClicked(); });
-    auto* creditsLabel = new TLLabel(dialog.get());
+    auto* creditsLabel = new TLLabel(dialog.get(), TLControlSize::Small);
     creditsLabel->setStringValue(QStringLiteral("End Credits"));
     creditsLabel->setGeometry(fromWindowBottom(TavRect(kOptionRowX + 26, 70, 120, 17), *dialog));
     return dialog;
@@ -107,14 +118,17 @@ void TLExportVideoController::windowDidLoad()
     TLWindowController::windowDidLoad();
     QWidget* content = window();
     const int width = content->width();
+    // The caption's frame grows to its text where this system's font is wider than the frame,
+    // and the time follows it.
     m_timeTitleLabel = new TLLabel(content);
     m_timeTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_timeTitleLabel->setStringValue(QStringLiteral("Time: "));
-    m_timeTitleLabel->setGeometry(fromWindowBottom(TavRect(30, 40, 35, 17), *content));
+    const int titleWidth = std::max(kTimeTitleWidth, m_timeTitleLabel->sizeHint().width());
+    m_timeTitleLabel->setGeometry(fromWindowBottom(TavRect(kTimeTitleX, kTimeY, titleWidth, kTimeHeight), *content));
     m_timeLabel = new TLLabel(content);
     m_timeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_timeLabel->setStringValue(QStringLiteral("--"));
-    m_timeLabel->setGeometry(fromWindowBottom(TavRect(65, 40, 52, 17), *content));
+    m_timeLabel->setGeometry(fromWindowBottom(TavRect(std::max(kTimeX, kTimeTitleX + titleWidth), kTimeY, kTimeWidth, kTimeHeight), *content));
     // The strip with its one-point separator on top.
     auto* strip = new TLDialogStrip(content);
     strip->setGeometry(fromWindowBottom(TavRect(0, 0, width, TLDialogStrip::kStripHeight + 1), *content));

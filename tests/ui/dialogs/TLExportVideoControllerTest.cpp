@@ -67,8 +67,13 @@ TEST_F(TLExportVideoControllerTest, TheStripAndTheTimeStandWhereTheyShould)
     // Frames from the bottom left: (x, y, w, h) becomes a rectangle from the top.
     const auto fromBottom = [height](int x, int y, int w, int h) { return QRect(x, height - y - h, w, h); };
     const auto inWindow = [dialog](const QWidget* widget) { return QRect(widget->mapTo(dialog, QPoint(0, 0)), widget->size()); };
-    EXPECT_EQ(inWindow(controller.timeTitleLabel()), fromBottom(30, 40, 35, 17));
-    EXPECT_EQ(inWindow(controller.timeLabel()), fromBottom(65, 40, 52, 17));
+    // The caption stands at (30, 40, 35, 17) and the time at (65, 40, 52, 17), the caption wider
+    // and the time after it only where the font needs more room.
+    const QRect title = inWindow(controller.timeTitleLabel()), time = inWindow(controller.timeLabel());
+    EXPECT_EQ(title.topLeft(), fromBottom(30, 40, 35, 17).topLeft());
+    EXPECT_EQ(title.height(), 17);
+    EXPECT_EQ(title.width(), std::max(35, controller.timeTitleLabel()->sizeHint().width()));
+    EXPECT_EQ(time, fromBottom(std::max(65, title.right() + 1), 40, 52, 17));
     EXPECT_EQ(inWindow(controller.optionsView()), fromBottom(0, 0, width, 36));
     EXPECT_EQ(inWindow(controller.cancelButton()), fromBottom(width - 188, 10, 80, 16));
     EXPECT_EQ(inWindow(controller.doneButton()), fromBottom(width - 98, 10, 80, 16));
