@@ -53,7 +53,7 @@ QRect fromWindowBottom(const TavRect& rect, const QWidget& window)
     return flipped::rectInHeight(rect, window.height()).toQRectF().toRect();
 }
 
-int tagOf(const TLButton* button)
+int optionTagOf(const TLButton* button)
 {
     return button ? button->property(kOptionTagProperty).toInt() : 0;
 }
@@ -171,7 +171,7 @@ QString TLExportVideoController::activeDocumentIdentifier() const
 
 void TLExportVideoController::switchView(TLButton* sender)
 {
-    const int tag = tagOf(sender);
+    const int tag = optionTagOf(sender);
     if (tag == m_type) return;
     m_type = tag;
     updateVideoTime();
