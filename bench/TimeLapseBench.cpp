@@ -1,10 +1,13 @@
 // Time-lapse recording: the main thread's part of a frame (the read-back of the display level that
 // fits 1920 x 1080, handed to the writer's queue), the worker's part (conversion and encoding of a
 // 1920 x 1080 painting-like frame on one thread, H.264 for segments and HEVC for comparison), and
-// a 3.0-s Photo-JPEG still.
+// a 3.0-s Photo-JPEG still; and the merge of a recording: decoding its segments alone, and whole
+// output frames at speed 4.
 
 #include "engine/image/renders/TavImageRenders.h"
 #include "model/documents/TLVideoManager.h"
+#include "model/timelapse/TavMovieExporter.h"
+#include "model/timelapse/TavMovieReader.h"
 #include "model/timelapse/TavMovieWriter.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavLayer3.h"
@@ -15,6 +18,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -54,7 +59,7 @@ private:
 
 std::unique_ptr<TavMovieWriter> movieWriter(const QString& path, TavMovieCodec codec)
 {
-    return TavMovieWriter::createWithPathSettings(path, TavMovieWriterSettings{codec, TavMovieContainer::QuickTime, QSize(1920, 1080), 30});
+    return TavMovieWriter::createWithPathSettings(path, TavMovieWriterSettings{codec, TavMovieContainer::QuickTime, QSize(1920, 1080), 30, {}});
 }
 
 void BM_TimeLapse_CaptureFrame_4096(benchmark::State& state)
@@ -128,5 +133,86 @@ void BM_VideoWriter_Still_3s_1080p(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 90);
 }
 BENCHMARK(BM_VideoWriter_Still_3s_1080p)->Unit(benchmark::kMillisecond);
+
+// A recorded 1920 x 1080 segment of painting-like frames, written once per run.
+constexpr int kMergeSegmentFrames = 120;
+
+const QString& recordedSegment()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString file = folder.filePath(QStringLiteral("video.mov"));
+        PaintingFrames frames;
+        const auto writer = movieWriter(file, TavMovieCodec::H264);
+        for (int i = 0; i < kMergeSegmentFrames; ++i) writer->appendImageAtFrameRepeated(frames.next(), i);
+        writer->finish();
+        return file;
+    }();
+    return path;
+}
+
+void BM_VideoMerge_Decode_1080p(benchmark::State& state)
+{
+    const QString segment = recordedSegment();
+    int64_t decoded = 0;
+    for (auto _ : state) {
+        const auto reader = TavMovieReader::createValidatedWithPath(segment);
+        if (!reader) {
+            state.SkipWithError("the segment cannot be read");
+            return;
+        }
+        while (auto frame = reader->nextFrame()) {
+            benchmark::DoNotOptimize(frame->image.constBits());
+            ++decoded;
+        }
+    }
+    state.SetItemsProcessed(decoded);
+    state.counters["per_frame"] = benchmark::Counter(double(decoded), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_VideoMerge_Decode_1080p)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The segment sped up 4 times into 1 s of output at its own size, with the picture and credit
+// overlays of a merge with end credits over every frame: per output frame, the four source frames
+// decoded, the overlays drawn, the conversion and the encoding at the export's quality.
+void BM_VideoMerge_1080p_Speed4_PerOutputFrame(benchmark::State& state)
+{
+    const QString segment = recordedSegment();
+    QTemporaryDir folder;
+    TLVideoComposition composition;
+    composition.renderSize = QSize(1920, 1080);
+    composition.framesPerSecond = 30;
+    composition.entries.push_back({segment, 0, kMergeSegmentFrames / 30.0 / 4, kMergeSegmentFrames / 30.0, 1, QPointF()});
+    PaintingFrames pictures;
+    TLVideoManager::applyVideoEffectsToCompositionDurationImageSize(composition, composition.duration(), pictures.next(), TavSize(1920, 1080));
+    // The whole movie under the fading picture and the title card.
+    composition.animationTool->pictureOpacity = {0.5, 0.5, 0, 0};
+    composition.animationTool->creditsOpacity = {0.5, 0.5, 0, 0};
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const auto exporter = TavMovieExporter::createWithCompositionOutputURL(composition, folder.filePath(QStringLiteral("merged.mov")));
+        if (!exporter) {
+            state.SkipWithError("no exporter");
+            return;
+        }
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        exporter->exportAsynchronouslyWithCompletionHandler([&] {
+            std::lock_guard lock(mutex);
+            done = true;
+            ended.notify_all();
+        });
+        std::unique_lock lock(mutex);
+        ended.wait(lock, [&] { return done; });
+        if (exporter->status() != TavMovieExporter::Status::Completed) {
+            state.SkipWithError("the merge failed");
+            return;
+        }
+        frames += composition.frameCount();
+    }
+    state.SetItemsProcessed(frames);
+    state.counters["per_frame"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_VideoMerge_1080p_Speed4_PerOutputFrame)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace

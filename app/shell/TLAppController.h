@@ -90,6 +90,11 @@ public:
     // The document export dialog for the document's file, run as a modal sheet of the main window
     // and dropped once it returns; the controller is its delegate.
     void showExportDocumentPanel(const QString& documentURL);
+    // The time-lapse export dialog, run the same way.
+    void showExportVideoPanel();
+    // A save panel for the finished movie, named as the movie and limited to its extension; the
+    // movie is copied to the chosen place, replacing a file there. Nothing for an empty path.
+    void exportVideo(const QString& movieURL);
     // The windows of the sessions running now; null while none.
     QDialog* featureController() const { return m_featureController; }
     QDialog* filterController() const { return m_filterController; }

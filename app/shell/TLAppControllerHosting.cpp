@@ -20,8 +20,13 @@
 #include "engine/tools/TavTool.h"
 #include "platform/TavLocalization.h"
 #include "platform/TavUndoManager.h"
+#include "ui/dialogs/TLExportVideoController.h"
 #include "ui/dialogs/TLFilterController.h"
+#include "util/TavFileManagerAdditions.h"
 #include "util/TavRequests.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -224,6 +229,36 @@ bool TLAppController::showNewImageController()
     window->setWindowModality(Qt::WindowModal);
     TLModalRunner::shared().runModal(*window);
     return true;
+}
+
+void TLAppController::showExportVideoPanel()
+{
+    TLExportVideoController controller;
+    QDialog* window = controller.dialog();
+    window->setParent(m_mainWindow, window->windowFlags());
+    window->setWindowModality(Qt::WindowModal);
+    TLModalRunner::shared().runModal(*window);
+}
+
+void TLAppController::exportVideo(const QString& movieURL)
+{
+    if (movieURL.isEmpty()) return;
+    const QFileInfo movie(movieURL);
+    const QString extension = movie.suffix();
+    QFileDialog panel(m_mainWindow);
+    panel.setAcceptMode(QFileDialog::AcceptSave);
+    panel.setOption(QFileDialog::DontUseNativeDialog);
+    panel.setNameFilter(QStringLiteral("%1 (*.%2)").arg(extension.toUpper(), extension));
+    panel.setDefaultSuffix(extension);
+    panel.selectFile(movie.completeBaseName());
+    if (TLModalRunner::shared().runModal(panel) != QDialog::Accepted || panel.selectedFiles().isEmpty()) return;
+    QString destination = panel.selectedFiles().first();
+    if (QFileInfo(destination).suffix().compare(extension, Qt::CaseInsensitive) != 0) destination += QLatin1Char('.') + extension;
+    TavError error;
+    // The user is told when the movie did not arrive: a silent failure would look like a save.
+    if (!overwrite::copyAndOverwriteItemAtURLToURLError(movieURL, destination, &error))
+        TLModalRunner::shared().runInformationAlert(m_mainWindow, TavLocalization::tr("Alerts", "The video could not be exported to “%1”.").arg(destination),
+                                                    error.message);
 }
 
 void TLAppController::showExportDocumentPanel(const QString& documentURL)

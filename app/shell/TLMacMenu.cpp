@@ -4,6 +4,7 @@
 #include "model/documentmodel/TLDocument.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLDocumentHost.h"
+#include "model/documents/TLVideoManager.h"
 #include "app/shell/TLAppController.h"
 #include "app/shell/TLApplication.h"
 #include "app/shell/TLLinks.h"
@@ -255,6 +256,37 @@ void TLMacMenu::installFileMenu()
     addItem(*m_fileMenu, QStringLiteral("exportDocument"), menuText("Export..."), 0, documentCommand([activeDocument] {
                 activeDocument()->prepareForExport([](const QString& path) { TLAppController::sharedInstance()->showExportDocumentPanel(path); });
             }));
+    m_fileMenu->addSeparator();
+    // The time-lapse: recording the picture's edits, and playing or exporting what was recorded.
+    const auto videoRecorded = [activeDocument](QAction&) {
+        const auto document = activeDocument();
+        return document && TLVideoManager::videoRecordedWithDocId(document->runtimeIdentifier());
+    };
+    QAction* recording = addItem(*m_fileMenu, QStringLiteral("recording"), menuText("Record Time-lapse"), 0,
+                                 Command{[activeDocument](QAction&) {
+                                             const auto document = activeDocument();
+                                             const auto image = document ? document->image() : nullptr;
+                                             if (!image) return;
+                                             const bool wasRecording = image->videoRecording();
+                                             image->setVideoRecording(!wasRecording);
+                                             if (wasRecording)
+                                                 document->showCleanAlertController();
+                                             else
+                                                 document->createFirstMovieFrameIfPossible();
+                                             document->markForAutosaving();
+                                         },
+                                         [activeDocument](QAction& item) {
+                                             const auto document = activeDocument();
+                                             item.setChecked(document && document->image() && document->image()->videoRecording());
+                                             return true;
+                                         }});
+    recording->setCheckable(true);
+    addItem(*m_fileMenu, QStringLiteral("playVideo"), menuText("Play Time-lapse"), 0, Command{[activeDocument](QAction&) {
+                                                                                                     if (const auto document = activeDocument()) document->playVideoWithSpeed(1);
+                                                                                                 },
+                                                                                                 videoRecorded});
+    addItem(*m_fileMenu, QStringLiteral("exportVideo"), menuText("Export Time-lapse..."), 0,
+            Command{[](QAction&) { TLAppController::sharedInstance()->showExportVideoPanel(); }, videoRecorded});
     m_fileMenu->addSeparator();
     // The picture of the active document becomes a preset named after the document.
     using PresetCommand = std::optional<TavError> (*)(TavImage3&, const QString&);

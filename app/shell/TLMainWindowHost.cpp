@@ -44,6 +44,17 @@ void TLMainWindowHost::showProgressAlertWithTitleDesc(const QString& title, cons
     ++m_progressSheetsShown;
 }
 
+void TLMainWindowHost::showProgressBarAlertWithTitleDesc(const QString& title, const QString& description)
+{
+    TLAppController::sharedInstance()->showProgressAlertWithTitleDescProgressCancel(title, description, TLAppController::kDeterminateProgress, nullptr);
+    ++m_progressSheetsShown;
+}
+
+void TLMainWindowHost::exportVideo(const QString& movie)
+{
+    TLAppController::sharedInstance()->exportVideo(movie);
+}
+
 void TLMainWindowHost::hideProgressAlert()
 {
     if (m_progressSheetsShown == 0) return;

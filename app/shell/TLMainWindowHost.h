@@ -24,6 +24,10 @@ public:
     bool showNewImageController() override;
     // An indeterminate sheet without Cancel on the application controller's stack.
     void showProgressAlertWithTitleDesc(const QString& title, const QString& description) override;
+    // A sheet with a bar following "TLProgressUpdate", without Cancel, on the same stack.
+    void showProgressBarAlertWithTitleDesc(const QString& title, const QString& description) override;
+    // The application controller's save panel for the movie.
+    void exportVideo(const QString& movie) override;
     // Takes down the top sheet while one the documents showed is still up. The document layer
     // hides more often than it shows (an imported document's first save hides the sheet of its
     // opening, which the opening hides too); an extra hide must not take down a sheet someone

@@ -267,6 +267,25 @@ public:
     static QString videoCodecTypeHEVC();
     static QString videoCodecTypeJPEG();
 
+    // --- Time-lapse play and export (TLDocumentTimeLapseExport.cpp) -------------------------------
+    // The document is saved (which finishes the running segment), then the merge of the saved
+    // segments runs behind a progress sheet. Playing always adds the end credits and opens the
+    // movie in the desktop's player; exporting hands it to the application's save panel. Either
+    // way the document is idle again afterwards, with a movie or without one.
+    void playVideoWithSpeed(float speed);
+    void exportVideoWithSpeedIncludeEndCredits(float speed, bool includeEndCredits);
+    // Copies the saved segments into the merge folder, writes the opening still (the first
+    // recorded frame) and the closing still (the picture now, at the last segment's size), and
+    // merges; a failed merge is answered once with the repair pass and a second merge. The
+    // completion gets the movie or nothing.
+    void prepareForMergingWithSpeedIncludeEndCreditsCompleteBlock(float speed, bool includeEndCredits, std::function<void(const QString& movieURL)> completion);
+    // A Photo-JPEG still of the image in the merge folder: "first" for the opening (2 s), a
+    // segment name after the copies for the closing (3 s). Nothing without an image.
+    void createVideoWithImageEnding(const QImage& image, bool ending);
+    // Every 0.1 s while a merge runs: "TLProgressUpdate" with its progress, 1 at the end.
+    void updateMergeProgress();
+    bool hasExportProgressBarTimer() const;
+
     // --- Undo ---------------------------------------------------------------------------------------
     bool isUsingTempUndoManager() const;
     void startUsingTempUndoManager(std::shared_ptr<TavUndoManager> undoManager);
@@ -303,6 +322,12 @@ private:
     QString originalContentsURL() const;
     void didWriteForSaveOperation(const QString& path, const QString& type, TLSaveOperation operation, bool changedSinceCapture);
     void removeVideoTemporaryDirectory();
+    // The merge of the stills and the saved segments, with the repair pass after a failure.
+    void mergeVideoWithClosingImage(const QImage& closing, TavSize finalSize, float speed, bool includeEndCredits,
+                                    std::function<void(const QString& movieURL)> completion);
+    void startMergeProgressTimer();
+    // The timer stops and the bar shows the end.
+    void endMergeProgress();
     void installCanvasDelegates();
     void presentFirstAutosaveFailure(const std::optional<TavError>& error);
     // Closes on YES, keeps the document on NO; Save runs Save As first.
@@ -339,6 +364,7 @@ private:
     bool m_videoProcessingInProgress = false;
     std::shared_ptr<TLVideoManager> m_videoManager;
     std::unique_ptr<TavTimer> m_movieFrameTimer;
+    std::unique_ptr<TavTimer> m_exportProgressBarTimer;
     // A failed background autosave was presented; cleared by the next successful save.
     bool m_autosaveFailurePresented = false;
     TLSaveOperation m_currentSaveOperation = TLSaveOperation::None;

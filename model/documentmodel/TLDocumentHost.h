@@ -31,6 +31,12 @@ public:
 
     virtual void showProgressAlertWithTitleDesc(const QString& title, const QString& description) { (void)title, (void)description; }
     virtual void hideProgressAlert() {}
+    // A sheet whose bar follows "TLProgressUpdate", without Cancel; hidden by hideProgressAlert.
+    virtual void showProgressBarAlertWithTitleDesc(const QString& title, const QString& description) { (void)title, (void)description; }
+    // The merged time-lapse movie handed to the application's save panel.
+    virtual void exportVideo(const QString& movie) { (void)movie; }
+    // The file opened in the desktop's default application for its kind.
+    virtual void openInDefaultApplication(const QString& path) { (void)path; }
     virtual void presentError(const TavError& error) { (void)error; }
     // An alert that only informs ("Import Error").
     virtual void showInformationAlertWithTitleDesc(const QString& title, const QString& description) { (void)title, (void)description; }

@@ -13,6 +13,7 @@
 #include "util/TavErrorAdditions.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 // How often deferred saves look whether the modal window has gone.
@@ -218,4 +220,9 @@ void TLDocumentWidgetsHost::runPrintPanelForPicture(const QImage& picture, const
     dialog.setOption(QAbstractPrintDialog::PrintSelection);
     dialog.setOption(QAbstractPrintDialog::PrintShowPageSize);
     if (TLModalRunner::shared().runModal(dialog) == QDialog::Accepted) TLDocumentPrinter::printPictureOnPrinter(picture, printer);
+}
+
+void TLDocumentWidgetsHost::openInDefaultApplication(const QString& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

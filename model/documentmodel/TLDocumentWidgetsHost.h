@@ -34,6 +34,8 @@ public:
     // An editing session runs on the active document's picture.
     bool isEditingInProgress() const override;
     void runPrintPanelForPicture(const QImage& picture, const QString& title) override;
+    // The desktop's default application for the file's kind.
+    void openInDefaultApplication(const QString& path) override;
 
     // Package folders ("….tavlora") as files, zipped documents and images.
     QStringList runOpenPanel() override;

@@ -8,11 +8,13 @@
 // frame that finds no room after 15 waits of 0.02 s is dropped. Finishing drains the frames,
 // completes the file and calls the completion on the main thread.
 
+#include "model/timelapse/TLVideoComposition.h"
 #include "model/timelapse/TavMovieWriter.h"
 #include "platform/TavError.h"
 #include "platform/TavGeometry.h"
 
 #include <QColorSpace>
+#include <QDate>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -21,6 +23,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+class TavMovieExporter;
 
 class TLVideoManager {
 public:
@@ -48,6 +52,8 @@ public:
         int timescale = 30;
     };
     using FinishCompletion = std::function<void(const QString& fileURL)>;
+    // The merged or repaired movie, or nothing; an error when its export failed.
+    using MergeCompletion = std::function<void(const QString& movieURL, const std::optional<TavError>& error)>;
 
     // --- Writers --------------------------------------------------------------------------------
     // A new unique "video.mov" in the document's "mergeVideo" folder (merge) or "newVideo" folder.
@@ -132,6 +138,54 @@ public:
     // The warning a save shows once for segments missing from the package, none for no segment;
     // it leaves a breadcrumb too.
     static std::optional<TavError> warningForSegmentsNotSaved(const QStringList& segments);
+
+    // --- Merging, repair and frame grabs (TLVideoManagerMerge.cpp) -------------------------------------
+    // Joins the "mergeVideo" folder's movies in name order (the first the opening still, the last
+    // the closing still, the segments between sped up by the speed) into one QuickTime movie of
+    // the final size, "Tavlora_<day>_<month>_<year>.mov" made unique in that folder, with the
+    // overlays of applyVideoEffectsToComposition when end credits are asked for. Earlier merged
+    // movies go first. Fewer than two files, none usable or a final size without area: no movie
+    // and no error. A movie that cannot be used is skipped with a breadcrumb. A completed export
+    // removes the segment copies and stills. One merge or repair runs at a time in the process:
+    // another one asked for meanwhile fails at once. The completion runs on the main thread.
+    static void mergeVideoFilesWithURLWithImageFinalSizeSpeedIncludeEndCreditsDocIdWithCompletion(const QString& url, const QImage& image, TavSize finalSize,
+                                                                                                   float speed, bool includeEndCredits,
+                                                                                                   const QString& docId, MergeCompletion completion);
+    // The repair after a failed merge: every movie of the "mergeVideo" folder re-encoded at the
+    // final size as "fixed_<name>.mov" in its place; a movie that cannot be repaired is dropped.
+    // The completion (main thread) gets nothing either way.
+    static void fixVideoFilesWithURLFinalSizeDocIdWithCompletion(const QString& url, TavSize finalSize, const QString& docId, MergeCompletion completion);
+    static void fixVideoWithURLsFinalSizeDocIdWithCompletion(QStringList files, TavSize finalSize, const QString& docId, std::function<void()> completion);
+    // One movie re-encoded; the source is removed whatever happens.
+    static void fixVideoWithURLFinalSizeDocIdWithCompletion(const QString& file, TavSize finalSize, const QString& docId, MergeCompletion completion);
+    // The running merge's or repair's exporter, or none.
+    static const std::shared_ptr<TavMovieExporter>& exportSession();
+    // 0 … 1: a repair fills the first half and the merge after it the second.
+    static float progress();
+    static bool isExporting();
+    // The first frame of the first usable saved segment; the last frame of the last one.
+    static QImage imageFrameFromFirstVideoWithDocId(const QString& docId);
+    static QImage imageFrameFromLastVideoWithDocId(const QString& docId);
+    // The frame size of the last usable saved segment; zero without one.
+    static TavSize sizeForLastVideoWithDocId(const QString& docId);
+    // The saved segments one after the other at their own speed, fitted into the last one's size;
+    // nothing without a usable segment. The completion is called once, at once.
+    static void compositionVideoFromFilesWithDocIdCompletion(const QString& docId, std::function<void(std::optional<TLVideoComposition>)> completion);
+    // The finished picture over the opening of the movie, fading out as the recording starts, and
+    // with a render size above 200 × 200 the title card at its end ("app" "Tavlora", "device"
+    // "Linux", "date" and today's date) after the video fades to black. Nothing without a picture.
+    static void applyVideoEffectsToCompositionDurationImageSize(TLVideoComposition& composition, double duration, const QImage& image, TavSize size);
+    // The date as the title card writes it: "March 7, 2025".
+    static QString creditsTextForDate(const QDate& date);
+
+    // --- Estimates ------------------------------------------------------------------------------------
+    // Seconds of all usable saved segments, read anew each time.
+    static double durationVideosWithDocId(const QString& docId);
+    // The merged movie's length as text; none when the speed leaves no recorded second.
+    static std::optional<QString> totalDurationStringForVideosWithSpeedEndCreditsDocId(float speed, bool endCredits, const QString& docId);
+    static std::optional<QString> totalDurationStringForVideosWithSpeedDocId(float speed, const QString& docId);
+    // "1:02:05", "1:35", "42 s".
+    static QString stringFromDuration(unsigned long seconds);
 
 private:
     struct Worker;

@@ -3,6 +3,7 @@
 #include "model/timelapse/TavMovieFFmpeg.h"
 
 #include <QFile>
+#include <QStringList>
 
 namespace {
 
@@ -10,6 +11,16 @@ struct InputClose {
     void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
 };
 using Input = std::unique_ptr<AVFormatContext, InputClose>;
+
+// Time scale of a stream whose time base is not a whole fraction of a second.
+constexpr int kFallbackTimescale = 90000;
+const QStringList kValidatedCodecs{QStringLiteral("h264"), QStringLiteral("hevc"), QStringLiteral("mjpeg"), QStringLiteral("prores")};
+
+bool sideFits(int width, int height)
+{
+    return width >= TavMovieReader::kMinimumSide && width <= TavMovieReader::kMaximumSide && height >= TavMovieReader::kMinimumSide &&
+           height <= TavMovieReader::kMaximumSide;
+}
 
 QString fourCharacterCode(uint32_t tag)
 {
@@ -49,36 +60,72 @@ std::optional<TavMovieFrame> TavMovieReader::Decoder::picture()
 
 std::unique_ptr<TavMovieReader> TavMovieReader::createWithPath(const QString& path, std::optional<TavError>* error)
 {
+    return open(path, false, error);
+}
+
+std::unique_ptr<TavMovieReader> TavMovieReader::createValidatedWithPath(const QString& path, std::optional<TavError>* error)
+{
+    return open(path, true, error);
+}
+
+std::unique_ptr<TavMovieReader> TavMovieReader::open(const QString& path, bool validated, std::optional<TavError>* error)
+{
     tavmovie::quietenLibraryLog();
     const auto fail = [error](TavError failure) -> std::unique_ptr<TavMovieReader> {
         if (error) *error = std::move(failure);
         return nullptr;
     };
+    const auto refuse = [&](const QString& why) { return fail(TavError{TavError::kCocoaDomain, 259, QStringLiteral("The movie %1 %2").arg(path, why)}); };
     auto decoder = std::make_unique<Decoder>();
     AVFormatContext* input = nullptr;
     if (const int result = avformat_open_input(&input, QFile::encodeName(path).constData(), nullptr, nullptr); result < 0)
         return fail(tavmovie::error(QStringLiteral("Cannot open the movie ") + path, result));
     decoder->input.reset(input);
+    // What the file claims is checked before anything is decoded: probing decodes a frame.
+    if (validated) {
+        for (unsigned index = 0; index < input->nb_streams; ++index) {
+            const AVCodecParameters& claimed = *input->streams[index]->codecpar;
+            if (claimed.codec_type == AVMEDIA_TYPE_VIDEO && !sideFits(claimed.width, claimed.height))
+                return refuse(QStringLiteral("claims a frame size of %1 × %2").arg(claimed.width).arg(claimed.height));
+        }
+    }
     if (const int result = avformat_find_stream_info(input, nullptr); result < 0) return fail(tavmovie::error(QStringLiteral("Cannot read the movie ") + path, result));
     const AVCodec* codec = nullptr;
     decoder->streamIndex = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (decoder->streamIndex < 0 || !codec) return fail(tavmovie::error(QStringLiteral("No video in the movie ") + path, decoder->streamIndex));
     const AVStream& stream = *input->streams[decoder->streamIndex];
-    decoder->decoder.reset(avcodec_alloc_context3(codec));
-    decoder->frame.reset(av_frame_alloc());
-    decoder->packet.reset(av_packet_alloc());
-    if (!decoder->decoder || !decoder->frame || !decoder->packet) return fail(tavmovie::error(QStringLiteral("Cannot read the movie ") + path, AVERROR(ENOMEM)));
-    if (const int result = avcodec_parameters_to_context(decoder->decoder.get(), stream.codecpar); result < 0)
-        return fail(tavmovie::error(QStringLiteral("Cannot read the movie ") + path, result));
-    if (const int result = avcodec_open2(decoder->decoder.get(), codec, nullptr); result < 0)
-        return fail(tavmovie::error(QStringLiteral("Cannot decode the movie ") + path, result));
 
     TavMovieInfo& info = decoder->info;
     info.codecName = QString::fromLatin1(codec->name);
     info.codecTag = fourCharacterCode(stream.codecpar->codec_tag);
     if (const AVDictionaryEntry* brand = av_dict_get(input->metadata, "major_brand", nullptr, 0)) info.majorBrand = QString::fromLatin1(brand->value);
     info.size = QSize(stream.codecpar->width, stream.codecpar->height);
-    if (stream.duration != AV_NOPTS_VALUE) info.duration = double(stream.duration) * av_q2d(stream.time_base);
+    const AVRational rate = stream.avg_frame_rate.num > 0 && stream.avg_frame_rate.den > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
+    if (rate.num > 0 && rate.den > 0) info.frameRate = av_q2d(rate);
+    if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0 && stream.time_base.num > 0 && stream.time_base.den > 0) {
+        info.duration = double(stream.duration) * av_q2d(stream.time_base);
+        info.timescale = stream.time_base.num == 1 ? stream.time_base.den : kFallbackTimescale;
+        info.durationValue = av_rescale_q(stream.duration, stream.time_base, AVRational{1, info.timescale});
+    }
+    if (validated) {
+        if (!kValidatedCodecs.contains(info.codecName)) return refuse(QStringLiteral("is coded as %1").arg(info.codecName));
+        if (!sideFits(info.size.width(), info.size.height())) return refuse(QStringLiteral("has a frame size of %1 × %2").arg(info.size.width()).arg(info.size.height()));
+        if (!(info.frameRate >= kMinimumFrameRate && info.frameRate <= kMaximumFrameRate)) return refuse(QStringLiteral("has a frame rate of %1").arg(info.frameRate));
+        if (!(info.duration > 0 && info.duration < kMaximumDuration)) return refuse(QStringLiteral("lasts %1 s").arg(info.duration));
+    }
+
+    decoder->decoder.reset(avcodec_alloc_context3(codec));
+    decoder->frame.reset(av_frame_alloc());
+    decoder->packet.reset(av_packet_alloc());
+    if (!decoder->decoder || !decoder->frame || !decoder->packet) return fail(tavmovie::error(QStringLiteral("Cannot read the movie ") + path, AVERROR(ENOMEM)));
+    if (const int result = avcodec_parameters_to_context(decoder->decoder.get(), stream.codecpar); result < 0)
+        return fail(tavmovie::error(QStringLiteral("Cannot read the movie ") + path, result));
+    // As many threads as the machine has: a merge decodes every recorded frame.
+    decoder->decoder->thread_count = 0;
+    // A frame whose headers claim more than the largest side allows is not decoded at all.
+    if (validated) decoder->decoder->max_pixels = int64_t(kMaximumSide) * kMaximumSide;
+    if (const int result = avcodec_open2(decoder->decoder.get(), codec, nullptr); result < 0)
+        return fail(tavmovie::error(QStringLiteral("Cannot decode the movie ") + path, result));
     return std::unique_ptr<TavMovieReader>(new TavMovieReader(std::move(decoder)));
 }
 

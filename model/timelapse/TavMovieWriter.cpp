@@ -183,11 +183,13 @@ std::unique_ptr<TavMovieWriter> TavMovieWriter::createWithPathSettings(const QSt
     context->pix_fmt = choice.pixelFormat;
     context->time_base = AVRational{1, settings.framesPerSecond};
     context->framerate = AVRational{settings.framesPerSecond, 1};
-    // Frames are encoded on one worker while the user paints.
-    context->thread_count = 1;
+    context->thread_count = settings.options.threads;
     if (output->oformat->flags & AVFMT_GLOBALHEADER) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     switch (settings.codec) {
-    case TavMovieCodec::H264: av_opt_set(context->priv_data, "preset", "veryfast", 0); break;
+    case TavMovieCodec::H264:
+        av_opt_set(context->priv_data, "preset", settings.options.preset.toLatin1().constData(), 0);
+        if (settings.options.constantRateFactor > 0) av_opt_set_double(context->priv_data, "crf", settings.options.constantRateFactor, 0);
+        break;
     case TavMovieCodec::HEVC: av_opt_set(context->priv_data, "x265-params", "log-level=error", 0); break;
     case TavMovieCodec::PhotoJPEG:
         context->flags |= AV_CODEC_FLAG_QSCALE;
@@ -212,7 +214,7 @@ std::unique_ptr<TavMovieWriter> TavMovieWriter::createWithPathSettings(const QSt
     fileCreated = true;
     AVDictionary* options = nullptr;
     // An MPEG-4 file is read from the network as often as from disk: its index goes first.
-    if (settings.container == TavMovieContainer::MPEG4) av_dict_set(&options, "movflags", "faststart", 0);
+    if (settings.container == TavMovieContainer::MPEG4 || settings.options.indexAtFront) av_dict_set(&options, "movflags", "faststart", 0);
     const int header = avformat_write_header(output, &options);
     av_dict_free(&options);
     if (header < 0) return fail(tavmovie::error(QStringLiteral("Cannot write the movie ") + path, header));

@@ -23,11 +23,25 @@
 enum class TavMovieCodec { H264, HEVC, PhotoJPEG };
 enum class TavMovieContainer { QuickTime, MPEG4 };
 
+// Encoder choices beyond the codec. The defaults suit frames encoded while the user paints: fast
+// and on one thread; an export that the user waits for asks for quality instead.
+struct TavMovieEncoderOptions {
+    // The H.264 speed preset and constant rate factor (0: the encoder's default); H.264 only.
+    QString preset = QStringLiteral("veryfast");
+    int constantRateFactor = 0;
+    // Encoder threads; 0: as many as the machine has.
+    int threads = 1;
+    // The index before the frames, so that a player starts before the file is read to its end.
+    // MPEG-4 files always have it there.
+    bool indexAtFront = false;
+};
+
 struct TavMovieWriterSettings {
     TavMovieCodec codec = TavMovieCodec::H264;
     TavMovieContainer container = TavMovieContainer::QuickTime;
     QSize size;
     int framesPerSecond = 30;
+    TavMovieEncoderOptions options;
 };
 
 class TavMovieWriter {

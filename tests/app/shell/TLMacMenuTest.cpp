@@ -3,6 +3,8 @@
 #include "engine/canvasview/TLCanvasView.h"
 
 #include "app/shell/TLLinks.h"
+#include "model/documentmodel/TLModalRunner.h"
+#include "model/documentmodel/TLDocument.h"
 #include "app/shell/TLMacMenu.h"
 #include "app/shell/TLMenuCommands.h"
 #include "engine/image/TavImageSelect.h"
@@ -15,6 +17,9 @@
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTextEdit>
@@ -391,6 +396,54 @@ TEST_F(MacMenuWithoutDocumentTest, TheHelpItemOpensTheHelpWindowWhichBlocksNothi
     ASSERT_TRUE(help);
     EXPECT_FALSE(help->isModal());
     help->close();
+}
+
+TEST_F(MacMenuTest, RecordingOffersPlayAndExportAndTheMovieIsSavedWhereTheUserChooses)
+{
+    const auto document = controller->activeDocument();
+    ASSERT_TRUE(document);
+    document->image()->setVideoRecording(false);
+    EXPECT_FALSE(validate(QStringLiteral("playVideo")));
+    EXPECT_FALSE(validate(QStringLiteral("exportVideo")));
+    // Switching recording on takes the first frame: there is a video from then on.
+    trigger(QStringLiteral("recording"));
+    EXPECT_TRUE(document->image()->videoRecording());
+    EXPECT_TRUE(validate(QStringLiteral("recording")));
+    EXPECT_TRUE(item(QStringLiteral("recording")).isChecked());
+    EXPECT_TRUE(validate(QStringLiteral("playVideo")));
+    EXPECT_TRUE(validate(QStringLiteral("exportVideo")));
+    TLModalRunner::shared().scriptAnswer([](QDialog& dialog) { dialog.reject(); });
+    trigger(QStringLiteral("exportVideo"));
+    const auto shown = TLModalRunner::shared().takePresentations();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].windowTitle, QStringLiteral("Export Video"));
+
+    // The save panel offers the movie's kind; the movie is copied where the user chose, with its extension.
+    QTemporaryDir folder;
+    const QString movie = folder.filePath(QStringLiteral("Tavlora_7_3_2025.mov"));
+    const QString chosen = folder.filePath(QStringLiteral("Mine.mov"));
+    {
+        QFile file(movie);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("movie");
+    }
+    TLModalRunner::shared().scriptAnswer([&](QDialog& dialog) {
+        auto& panel = static_cast<QFileDialog&>(dialog);
+        EXPECT_EQ(panel.acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_TRUE(panel.nameFilters().join(' ').contains(QStringLiteral("*.mov")));
+        panel.selectFile(folder.filePath(QStringLiteral("Mine")));
+        dialog.accept();
+    });
+    TLAppController::sharedInstance()->exportVideo(movie);
+    ASSERT_EQ(TLModalRunner::shared().takePresentations().size(), 1);
+    QFile saved(chosen);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("movie"));
+    TLAppController::sharedInstance()->exportVideo(QString());
+    EXPECT_TRUE(TLModalRunner::shared().takePresentations().isEmpty());
+    // The recording of this test stays out of the next one.
+    document->cleanupVideo();
+    document->image()->setVideoRecording(false);
 }
 
 }  // namespace

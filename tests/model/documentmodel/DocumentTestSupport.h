@@ -45,6 +45,12 @@ public:
     }
     void showProgressAlertWithTitleDesc(const QString& title, const QString& description) override { progress.append(title + QLatin1Char('|') + description); }
     void hideProgressAlert() override { ++hideCount; }
+    void showProgressBarAlertWithTitleDesc(const QString& title, const QString& description) override
+    {
+        progressBars.append(title + QLatin1Char('|') + description);
+    }
+    void exportVideo(const QString& movie) override { exportedVideos.append(movie); }
+    void openInDefaultApplication(const QString& path) override { openedFiles.append(path); }
     void presentError(const TavError& error) override { alerts.append(error); }
     void showInformationAlertWithTitleDesc(const QString& title, const QString& description) override
     {
@@ -83,7 +89,10 @@ public:
     bool editing = false;
     QList<std::function<void()>> deferred;
     QStringList progress;
+    QStringList progressBars;
     int hideCount = 0;
+    QStringList exportedVideos;
+    QStringList openedFiles;
     QList<TavError> alerts;
     QStringList informationAlerts;
     QStringList rawQuestions;

@@ -9,7 +9,10 @@
 #include "model/documentmodel/TLModalRunner.h"
 #include "model/documents/TLVideoDirectory.h"
 #include "model/documents/TLVideoManager.h"
+#include "model/timelapse/TavMovieExporter.h"
+#include "util/TavRequests.h"
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "platform/TavVirtualTimerService.h"
@@ -288,6 +291,85 @@ TEST_F(TLDocumentTimeLapseTest, ARecordedDocumentCarriesItsMovieThroughSaveAndOp
     const QImage& last = movie.frames.last().image;
     EXPECT_TRUE(movieprobe::near(last.pixel(last.width() / 2, last.height() / 2), Qt::red));
     reopened->close();
+}
+
+TEST_F(TLDocumentTimeLapseTest, PlayMergesTheRecordingWithCreditsAndOpensTheMovie)
+{
+    open(TavSize(400, 300), TLDocumentStorage::createPackageStorage());
+    for (int k = 0; k < 10; ++k) edit();
+    ASSERT_EQ(frames(), 10);
+    // The finished picture differs from what was recorded: a blue layer over all of it.
+    auto blue = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(document->image(), TavRect(0, 0, 400, 300), TavColor(0, 0, 1, 1), 5);
+    document->image()->rootLayers()->attachMergerAtIndex(blue, document->image()->rootLayers()->numberOfMergers());
+    document->image()->renders().rebuildGraph();
+    document->image()->renders().cleanDisplayBufferInArea(TavRect(0, 0, 400, 300));
+    QList<float> posted;
+    TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
+        TavObjectRef(document), [&posted](const TavNotification& n) { posted.append(n.objectValue().toFloat()); }, TLProgressUpdate);
+
+    document->playVideoWithSpeed(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        clock->advance(0.1);
+        return !host->openedFiles.isEmpty();
+    }, 120000));
+    TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(document));
+    EXPECT_EQ(host->progressBars, QStringList{QStringLiteral("|Preparing Video...")});
+    EXPECT_EQ(host->hideCount, host->progress.size() + host->progressBars.size());
+    EXPECT_FALSE(document->videoProcessingInProgress());
+    EXPECT_TRUE(document->isIdle());
+    EXPECT_FALSE(document->hasExportProgressBarTimer());
+    ASSERT_FALSE(posted.isEmpty());
+    EXPECT_FLOAT_EQ(posted.last(), 1.0f);
+
+    // 2 s of the first recorded frame, the ten frames, the finished picture for 3 s and 1 s of credits.
+    const QString movie = host->openedFiles.first();
+    EXPECT_EQ(TLVideoManager::videosFromURL(TLVideoDirectory::mergeVideosDocumentTemporaryDirectoryWithDocId(document->runtimeIdentifier())), QStringList{movie});
+    const movieprobe::Movie merged = movieprobe::decode(movie);
+    EXPECT_NEAR(merged.info.duration, 2 + 10 / 30.0 + 4, 1 / 30.0 + 1e-6);
+    ASSERT_GT(merged.frames.size(), 120);
+    EXPECT_EQ(merged.info.size, QSize(400, 300));
+    // The opening shows the finished picture over the first frame until it fades from 1.4 s.
+    EXPECT_TRUE(movieprobe::near(merged.frames[15].image.pixel(200, 150), Qt::blue));
+    EXPECT_TRUE(movieprobe::near(merged.frames[61].image.pixel(200, 150), Qt::red));
+    EXPECT_TRUE(movieprobe::near(merged.frames[100].image.pixel(200, 150), Qt::blue));
+    const QImage& last = merged.frames.last().image;
+    EXPECT_TRUE(movieprobe::near(last.pixel(2, 2), Qt::black));
+    int white = 0;
+    for (int y = 0; y < last.height(); ++y) {
+        for (int x = 0; x < last.width(); ++x) white += qGreen(last.pixel(x, y)) > 160;
+    }
+    EXPECT_GT(white, 20) << "the title card";
+}
+
+TEST_F(TLDocumentTimeLapseTest, ExportHandsOnTheMovieAndLeavesTheDocumentIdleWithOrWithoutOne)
+{
+    open(TavSize(160, 160), TLDocumentStorage::createPackageStorage());
+    // Nothing recorded: no movie, nothing handed on, and the document is idle again.
+    // Every sheet shown, the save's and the merge's, is down again once the export has ended.
+    const auto exportEnded = [&](int exports) {
+        return QTest::qWaitFor([&] {
+            clock->advance(0.1);
+            return host->progressBars.size() == exports && host->hideCount == host->progress.size() + host->progressBars.size();
+        }, 120000);
+    };
+    document->exportVideoWithSpeedIncludeEndCredits(2, false);
+    ASSERT_TRUE(exportEnded(1));
+    EXPECT_TRUE(host->exportedVideos.isEmpty());
+    EXPECT_FALSE(document->videoProcessingInProgress());
+    EXPECT_TRUE(document->isIdle());
+
+    // A merge that fails is repaired once; the second merge's movie is handed on.
+    for (int k = 0; k < 3; ++k) edit();
+    TavMovieExporter::failNextExportForTesting();
+    document->exportVideoWithSpeedIncludeEndCredits(2, false);
+    ASSERT_TRUE(exportEnded(2));
+    ASSERT_EQ(host->exportedVideos.size(), 1);
+    EXPECT_FALSE(document->videoProcessingInProgress());
+    EXPECT_TRUE(document->isIdle());
+    const movieprobe::Movie merged = movieprobe::decode(host->exportedVideos.first());
+    // The stills keep 2 s, the three frames and the closing still are sped up twice.
+    EXPECT_NEAR(merged.info.duration, 2 + 0.05 + 1.5, 1 / 30.0 + 1e-6);
+    EXPECT_TRUE(QFileInfo(host->exportedVideos.first()).fileName().startsWith(QStringLiteral("Tavlora_")));
 }
 
 }  // namespace

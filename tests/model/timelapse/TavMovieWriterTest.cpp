@@ -20,7 +20,7 @@ QImage filled(int width, int height, QColor color)
 std::unique_ptr<TavMovieWriter> writer(const QString& path, TavMovieCodec codec, TavMovieContainer container, QSize size, int fps = 30)
 {
     std::optional<TavError> error;
-    auto made = TavMovieWriter::createWithPathSettings(path, TavMovieWriterSettings{codec, container, size, fps}, &error);
+    auto made = TavMovieWriter::createWithPathSettings(path, TavMovieWriterSettings{codec, container, size, fps, {}}, &error);
     EXPECT_TRUE(made) << (error ? error->message.toStdString() : std::string());
     return made;
 }
@@ -134,10 +134,37 @@ TEST(TavMovieWriter, AFileThatCannotBeCreatedIsAnError)
     QTemporaryDir folder;
     std::optional<TavError> error;
     EXPECT_FALSE(TavMovieWriter::createWithPathSettings(folder.filePath(QStringLiteral("missing/video.mov")),
-                                                        TavMovieWriterSettings{TavMovieCodec::H264, TavMovieContainer::QuickTime, QSize(160, 160), 30}, &error));
+                                                        TavMovieWriterSettings{TavMovieCodec::H264, TavMovieContainer::QuickTime, QSize(160, 160), 30, {}}, &error));
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->message.contains(QStringLiteral("missing/video.mov")));
     EXPECT_FALSE(TavMovieReader::createWithPath(folder.filePath(QStringLiteral("missing/video.mov")), &error));
+}
+
+// A movie from outside is used only within the limits of size, rate and duration; what it states
+// is reported in its own time scale.
+TEST(TavMovieReader, AValidatedOpenRefusesMoviesOutsideTheLimits)
+{
+    struct Case {
+        QSize size;
+        int fps;
+        bool usable;
+    };
+    QTemporaryDir folder;
+    for (const Case& row : {Case{QSize(160, 96), 30, true}, Case{QSize(16, 16), 240, true}, Case{QSize(160, 160), 241, false}, Case{QSize(8, 160), 30, false}}) {
+        const QString path = folder.filePath(QStringLiteral("%1x%2-%3.mov").arg(row.size.width()).arg(row.size.height()).arg(row.fps));
+        const auto movie = writer(path, TavMovieCodec::H264, TavMovieContainer::QuickTime, row.size, row.fps);
+        ASSERT_TRUE(movie);
+        ASSERT_FALSE(movie->appendImageAtFrameRepeated(filled(row.size.width(), row.size.height(), Qt::red), 0, 3));
+        ASSERT_FALSE(movie->finish());
+        std::optional<TavError> error;
+        const auto reader = TavMovieReader::createValidatedWithPath(path, &error);
+        EXPECT_EQ(bool(reader), row.usable) << path.toStdString();
+        EXPECT_EQ(bool(error), !row.usable) << path.toStdString();
+        if (!reader) continue;
+        EXPECT_DOUBLE_EQ(reader->info().frameRate, row.fps);
+        ASSERT_GT(reader->info().timescale, 0);
+        EXPECT_DOUBLE_EQ(double(reader->info().durationValue) / reader->info().timescale, 3.0 / row.fps);
+    }
 }
 
 }  // namespace
