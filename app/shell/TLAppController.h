@@ -11,6 +11,7 @@
 // sheet or a free window, run modally when asked.
 // One per process, never destroyed before the process ends; main thread only.
 
+#include "app/animation/TLAnimationWindowController.h"
 #include "app/shell/TLExportViewControllerDelegate.h"
 #include "app/shell/TLMainWindow.h"
 #include "app/shell/TLRootDockController.h"
@@ -45,6 +46,7 @@ class TavUndoManager;
 class TLAppController : public TavImageAppController,
                         public TLLayersAppController,
                         public TLExportViewControllerDelegate,
+                        public TLAnimationWindowControllerDelegate,
                         public TLToolOptionsEditors {
 public:
     // The one controller, created on first use; it answers progress requests from then on.
@@ -90,6 +92,14 @@ public:
     // The document export dialog for the document's file, run as a modal sheet of the main window
     // and dropped once it returns; the controller is its delegate.
     void showExportDocumentPanel(const QString& documentURL);
+    // Toggles the animation window: an open one closes and is forgotten, otherwise a new one opens
+    // beside the main window.
+    void startAnimationController();
+    // The open animation window; null while none.
+    TLAnimationWindowController* animationWindowController() const { return m_animationWindowController; }
+    // Keeps the window (null forgets it; a closed window deletes itself).
+    void setAnimationWindowController(TLAnimationWindowController* controller) { m_animationWindowController = controller; }
+    void animationWindowControllerWillClose(TLAnimationWindowController&) override { setAnimationWindowController(nullptr); }
     // The windows of the sessions running now; null while none.
     QDialog* featureController() const { return m_featureController; }
     QDialog* filterController() const { return m_filterController; }
@@ -305,6 +315,7 @@ private:
     QPointer<QDialog> m_featureController;
     QPointer<QDialog> m_filterController;
     QPointer<QDialog> m_adjustmentController;
+    QPointer<TLAnimationWindowController> m_animationWindowController;
     QPointer<TLMainWindow> m_mainWindow;
     QPointer<TLRootDockController> m_rootDockController;
     bool m_mainWindowIsMain = false;
