@@ -31,7 +31,11 @@ void TLAnimationFrameCollectionView::setItemSize(QSize size)
 void TLAnimationFrameCollectionView::reloadData()
 {
     m_selection.clear();
-    for (QWidget* item : m_items) delete item;
+    // A reload may come from an item's own click: the old items go once the event is over.
+    for (QWidget* item : m_items) {
+        item->hide();
+        item->deleteLater();
+    }
     m_items.clear();
     const int count = m_dataSource ? std::max(0, m_dataSource->collectionViewNumberOfItemsInSection(*this)) : 0;
     for (int index = 0; index < count; ++index) {
@@ -83,6 +87,9 @@ void TLAnimationFrameCollectionView::selectItemsAtIndexPaths(const QList<int>& i
 void TLAnimationFrameCollectionView::scrollToItemCentredHorizontally(int index)
 {
     const QRect frame = frameForItemAtIndexPath(index);
+    // The range as the row's width gives it now: a row not shown yet has not told the scroll bar.
+    horizontalScrollBar()->setRange(0, std::max(0, widget()->width() - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setValue(frame.x() + frame.width() / 2 - viewport()->width() / 2);
 }
 

@@ -1,7 +1,7 @@
 #include "app/animation/TLAnimationFrameCollectionViewItem.h"
 
 #include "ui/controls/TLNumberBadgeView.h"
-#include "ui/controls/TLRoundMarker.h"
+#include "engine/canvasview/TLRoundMarker.h"
 #include "util/TavColorAdditions.h"
 
 #include <QPainter>
@@ -9,7 +9,7 @@
 namespace {
 constexpr int kFrameItemInset = 5;
 constexpr int kFrameItemBadgeSize = 18;
-constexpr int kFrameItemMarkerSize = 8;
+constexpr int kFrameItemMarkerSize = 12;
 }  // namespace
 
 TLAnimationFrameCollectionViewItem::TLAnimationFrameCollectionViewItem(QWidget* parent)

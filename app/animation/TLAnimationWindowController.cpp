@@ -24,7 +24,7 @@
 #include "ui/controls/TLButton.h"
 #include "ui/controls/TLLightMoreGrayView.h"
 #include "ui/controls/TLNumberBadgeView.h"
-#include "ui/controls/TLRoundMarker.h"
+#include "engine/canvasview/TLRoundMarker.h"
 #include "ui/controls/TLPopover.h"
 #include "ui/controls/TLPopoverWindowFrame.h"
 #include "util/TavColorAdditions.h"
@@ -54,6 +54,9 @@ void setAnimationOpacity(TavMerger& merger, float opacity)
 {
     merger.properties()->setFloatForKey(opacity, TavMerger::kAnimationOpacityKey);
 }
+
+// How many more ticks a frame stays once shown.
+unsigned ticksAfterTheFirst(const std::shared_ptr<TavMerger>& merger) { return std::max(1u, TLAnimationFrameViewModel(merger).frameDuration()) - 1; }
 
 // Every layer inside the group, at any depth.
 void forEachDescendant(const TavGroupMerger& group, const std::function<void(TavMerger&)>& fn)
@@ -119,6 +122,7 @@ TLAnimationWindowController::TLAnimationWindowController(QWidget* parent) : QWid
     TavMerger::setAnimationWindowOpen(true);
     initializeSettings();
     configureCollectionView();
+    m_framesCollectionView->viewport()->installEventFilter(this);
     updateDataSource();
     initializeAnimationFrames();
 
@@ -214,7 +218,7 @@ bool TLAnimationWindowController::isPaddingIndexPath(int index) const
 TLAnimationWindowController::MergerPtr TLAnimationWindowController::activeRootMerger() const
 {
     const auto image = documents()->activeImage();
-    const auto& active = image ? image->activeLayer() : nullptr;
+    const MergerPtr active = image ? image->activeLayer() : nullptr;
     return active ? active->rootMerger() : nullptr;
 }
 
@@ -265,7 +269,7 @@ void TLAnimationWindowController::collectionViewDidSelectItemsAtIndexPaths(TLAni
     const int index = indexes.first();
     stopAnimation();
     if (const auto image = documents()->activeImage())
-        image->layers().activateMerger(m_rootMergers[index - int(m_numberOfPaddingFrames)]);
+        image->layers().activateMerger(MergerPtr(m_rootMergers[index - int(m_numberOfPaddingFrames)]));
     view.scrollToItemCentredHorizontally(index);
 }
 
@@ -279,7 +283,7 @@ void TLAnimationWindowController::collectionViewDidScroll(TLAnimationFrameCollec
     if (!index || isPaddingIndexPath(*index)) return;
     view.deselectAll();
     view.selectItemsAtIndexPaths({*index});
-    const auto& merger = m_rootMergers[*index - int(m_numberOfPaddingFrames)];
+    const MergerPtr merger = m_rootMergers[*index - int(m_numberOfPaddingFrames)];
     if (merger == activeRootMerger()) return;
     if (const auto image = documents()->activeImage()) image->layers().activateMerger(merger);
     resetOnionSkinFrames();
@@ -314,7 +318,7 @@ void TLAnimationWindowController::updateSelectedFrameWithPath(std::optional<int>
     if (!index || !m_framesCollectionView->itemAtIndexPath(*index) || m_rootMergers.isEmpty()) return;
     const int f = *index - int(m_numberOfPaddingFrames);
     if (f < 0 || f >= int(m_rootMergers.size())) return;
-    const auto& merger = m_rootMergers[f];
+    const MergerPtr merger = m_rootMergers[f];
     const auto current = activeRootMerger();
     if (merger == current || isAlwaysVisible(*merger)) return;
     const int count = int(m_rootMergers.size());
@@ -368,7 +372,7 @@ std::unique_ptr<TavTimer> TLAnimationWindowController::scheduledAnimationTimer()
 {
     const int current = indexOfFrame(activeRootMerger());
     m_playback.index = std::max(0, current);
-    m_playback.remainingTicks = m_playback.index < int(m_frameViewModels.size()) ? m_frameViewModels[size_t(m_playback.index)].frameDuration() - 1 : 0;
+    m_playback.remainingTicks = m_playback.index < int(m_rootMergers.size()) ? ticksAfterTheFirst(m_rootMergers[m_playback.index]) : 0;
     m_playback.forward = true;
     QPointer<TLAnimationWindowController> weak(this);
     return TavTimerService::shared().scheduleTimer(1.0 / double(m_framesPerSecond), true, [weak] {
@@ -411,13 +415,14 @@ void TLAnimationWindowController::animationTick()
         stopAnimation();
         return;
     }
-    const auto& chosen = m_rootMergers[m_playback.index];
+    // Copies: activating a layer rebuilds the frame list.
+    const MergerPtr chosen = m_rootMergers[m_playback.index];
     const auto current = activeRootMerger();
     if (chosen != current) {
         if (current && !isAlwaysVisible(*current)) setAnimationOpacity(*current, 0.0f);
         if (const auto image = documents()->activeImage()) image->layers().activateMerger(chosen);
         setAnimationOpacity(*chosen, 1.0f);
-        m_playback.remainingTicks = m_frameViewModels[size_t(m_playback.index)].frameDuration() - 1;
+        m_playback.remainingTicks = ticksAfterTheFirst(chosen);
         refreshCanvasSynchronously();
     }
     const int item = m_playback.index + int(m_numberOfPaddingFrames);
@@ -625,13 +630,16 @@ void TLAnimationWindowController::windowWillClose()
     if (m_delegate) m_delegate->animationWindowControllerWillClose(*this);
 }
 
-void TLAnimationWindowController::resizeEvent(QResizeEvent* event)
+bool TLAnimationWindowController::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    // The padding keeps the first and the last frame able to reach the middle.
-    const unsigned padding = unsigned(m_framesCollectionView->viewport()->width() / 2 / kAnimationItemWidth);
-    if (padding == m_numberOfPaddingFrames) return;
-    m_numberOfPaddingFrames = padding;
-    m_framesCollectionView->reloadData();
-    updateSelectionAnimated(false);
+    if (watched == m_framesCollectionView->viewport() && event->type() == QEvent::Resize) {
+        // The padding keeps the first and the last frame able to reach the middle.
+        const unsigned padding = unsigned(m_framesCollectionView->viewport()->width() / 2 / kAnimationItemWidth);
+        if (padding != m_numberOfPaddingFrames) {
+            m_numberOfPaddingFrames = padding;
+            m_framesCollectionView->reloadData();
+            updateSelectionAnimated(false);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

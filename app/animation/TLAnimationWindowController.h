@@ -121,7 +121,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    // The strip's resizes set the padding again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Which frame playback shows and for how many more ticks, and which way it goes.
