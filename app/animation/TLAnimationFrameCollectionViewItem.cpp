@@ -7,7 +7,8 @@
 #include <QPainter>
 
 namespace {
-constexpr int kFrameItemInset = 5;
+constexpr int kFrameItemGap = 2;
+constexpr int kFrameItemInset = 3;
 constexpr int kFrameItemBadgeSize = 18;
 constexpr int kFrameItemMarkerSize = 12;
 }  // namespace
@@ -33,17 +34,20 @@ void TLAnimationFrameCollectionViewItem::setSelected(bool selected)
 
 void TLAnimationFrameCollectionViewItem::resizeEvent(QResizeEvent*)
 {
-    m_durationBadgeView->setGeometry(width() - kFrameItemBadgeSize - 1, 1, kFrameItemBadgeSize, kFrameItemBadgeSize);
-    m_alwaysVisibleMarker->setGeometry(kFrameItemInset - 2, height() - kFrameItemMarkerSize - 3, kFrameItemMarkerSize, kFrameItemMarkerSize);
+    m_durationBadgeView->setGeometry(width() - kFrameItemBadgeSize - kFrameItemGap - 1, kFrameItemGap + 1, kFrameItemBadgeSize, kFrameItemBadgeSize);
+    m_alwaysVisibleMarker->setGeometry(kFrameItemGap + 3, height() - kFrameItemMarkerSize - kFrameItemGap - 3, kFrameItemMarkerSize,
+                                       kFrameItemMarkerSize);
 }
 
 void TLAnimationFrameCollectionViewItem::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    // A white tile with a gap to its neighbours.
+    const QRect tile = rect().adjusted(kFrameItemGap, kFrameItemGap, -kFrameItemGap, -kFrameItemGap);
+    painter.fillRect(tile, Qt::white);
     if (!m_image.isNull()) {
         // Fitted, keeping the aspect ratio.
-        const QRectF area = QRectF(rect()).adjusted(kFrameItemInset, kFrameItemInset, -kFrameItemInset, -kFrameItemInset);
+        const QRectF area = QRectF(tile).adjusted(kFrameItemInset, kFrameItemInset, -kFrameItemInset, -kFrameItemInset);
         const QSizeF fitted = QSizeF(m_image.size()).scaled(area.size(), Qt::KeepAspectRatio);
         const QRectF target(area.center().x() - fitted.width() / 2, area.center().y() - fitted.height() / 2, fitted.width(), fitted.height());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -55,5 +59,5 @@ void TLAnimationFrameCollectionViewItem::paintEvent(QPaintEvent*)
     QPen pen(color::qColor(color::tavloraOrangeColor()), kSelectionBorderWidth);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kSelectionCornerRadius, kSelectionCornerRadius);
+    painter.drawRoundedRect(QRectF(tile).adjusted(half, half, -half, -half), kSelectionCornerRadius, kSelectionCornerRadius);
 }

@@ -9,9 +9,9 @@
 
 namespace animation_popover {
 
-inline constexpr int kRowWidth = 230;
+inline constexpr int kRowWidth = 290;
 inline constexpr int kRowMargin = 8;
-inline constexpr int kCaptionWidth = 120;
+inline constexpr int kCaptionWidth = 150;
 
 // A stack of rows in the view; the view takes the size of what it holds.
 inline QVBoxLayout* makeRows(QWidget& view)

@@ -33,6 +33,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -88,8 +89,15 @@ TLAnimationWindowController::TLAnimationWindowController(QWidget* parent) : QWid
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The window on the theme's dark ground, the strip on a darker one.
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, color::qColor(color::tavloraDarkerGrayColor()));
+    setPalette(ground);
+    setAutoFillBackground(true);
     m_container = new QWidget(this);
-    m_container->setFixedHeight(kAnimationStripHeight + 4);
+    // The strip's own scroll bar stays below the items.
+    const int scrollBarHeight = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_container->setFixedHeight(kAnimationStripHeight + 4 + scrollBarHeight);
     auto* containerLayout = new QVBoxLayout(m_container);
     containerLayout->setContentsMargins(0, 4, 0, 0);
     m_framesCollectionView = new TLAnimationFrameCollectionView(m_container);
@@ -116,7 +124,7 @@ TLAnimationWindowController::TLAnimationWindowController(QWidget* parent) : QWid
     m_addFrameButton = button(TavLocalization::tr("Layers", "Add Frame"), &TLAnimationWindowController::didRequestAddingNewFrame);
     m_settingsButton = button(TavLocalization::tr("Layers", "Settings"), &TLAnimationWindowController::didRequestAnimationSettings);
     layout->addWidget(m_optionsView);
-    resize(kAnimationWindowWidth, kAnimationStripHeight + 4 + kAnimationButtonRowHeight);
+    resize(kAnimationWindowWidth, m_container->height() + kAnimationButtonRowHeight);
     m_framesCollectionView->resize(kAnimationWindowWidth, kAnimationStripHeight);
 
     TavMerger::setAnimationWindowOpen(true);

@@ -56,7 +56,8 @@ TEST_F(FrameViewsTest, SelectedItemIsFramedInOrange)
 {
     frames({gray(0.2), gray(0.4)});
     openWindow();
-    const auto edge = [](QWidget* item) { return item->grab().toImage().pixel(0, item->height() / 2); };
+    // Just inside the white tile, which keeps a gap of 2 to the item's edge.
+    const auto edge = [](QWidget* item) { return item->grab().toImage().pixel(3, item->height() / 2); };
     EXPECT_TRUE(frameItem(0)->isSelected());
     EXPECT_EQ(edge(frameItem(0)), qRgb(230, 115, 0));
     EXPECT_EQ(edge(frameItem(1)), qRgb(255, 255, 255));

@@ -167,6 +167,9 @@ TEST_F(AnimationWindowTest, PlaybackShowsEachFrameForItsDurationAndRefusesGestur
         for (int step = 1; step < c.shown.size(); ++step) {
             clock->advance(0.1);
             shown.append(activeFrame());
+            // The strip brings the shown frame under its middle.
+            const QPoint middle = strip().convertPointFromView(animation->container()->rect().center(), animation->container());
+            EXPECT_EQ(strip().indexPathForItemAtPoint(QPoint(middle.x(), 10)), activeFrame() + int(animation->numberOfPaddingFrames()));
             for (int i = 0; i < 3; ++i) {
                 if (c.alwaysVisible[i]) {
                     EXPECT_EQ(animationOpacity(made[i]), 1.0f);
