@@ -11,6 +11,7 @@
 // sheet or a free window, run modally when asked.
 // One per process, never destroyed before the process ends; main thread only.
 
+#include "app/animation/TLAnimationWindowController.h"
 #include "app/shell/TLExportViewControllerDelegate.h"
 #include "app/shell/TLMainWindow.h"
 #include "app/shell/TLRootDockController.h"
@@ -45,6 +46,7 @@ class TavUndoManager;
 class TLAppController : public TavImageAppController,
                         public TLLayersAppController,
                         public TLExportViewControllerDelegate,
+                        public TLAnimationWindowControllerDelegate,
                         public TLToolOptionsEditors {
 public:
     // The one controller, created on first use; it answers progress requests from then on.
@@ -95,6 +97,14 @@ public:
     // A save panel for the finished movie, named as the movie and limited to its extension; the
     // movie is copied to the chosen place, replacing a file there. Nothing for an empty path.
     void exportVideo(const QString& movieURL);
+    // Toggles the animation window: an open one closes and is forgotten, otherwise a new one opens
+    // beside the main window.
+    void startAnimationController();
+    // The open animation window; null while none.
+    TLAnimationWindowController* animationWindowController() const { return m_animationWindowController; }
+    // Keeps the window (null forgets it; a closed window deletes itself).
+    void setAnimationWindowController(TLAnimationWindowController* controller) { m_animationWindowController = controller; }
+    void animationWindowControllerWillClose(TLAnimationWindowController&) override { setAnimationWindowController(nullptr); }
     // The windows of the sessions running now; null while none.
     QDialog* featureController() const { return m_featureController; }
     QDialog* filterController() const { return m_filterController; }
@@ -310,6 +320,7 @@ private:
     QPointer<QDialog> m_featureController;
     QPointer<QDialog> m_filterController;
     QPointer<QDialog> m_adjustmentController;
+    QPointer<TLAnimationWindowController> m_animationWindowController;
     QPointer<TLMainWindow> m_mainWindow;
     QPointer<TLRootDockController> m_rootDockController;
     bool m_mainWindowIsMain = false;

@@ -272,3 +272,24 @@ void TLAppController::showExportDocumentPanel(const QString& documentURL)
     window->setWindowModality(Qt::WindowModal);
     TLModalRunner::shared().runModal(*window);
 }
+
+// ---- Animation window -----------------------------------------------------------------------------
+
+void TLAppController::startAnimationController()
+{
+    if (m_animationWindowController) {
+        m_animationWindowController->close();
+        setAnimationWindowController(nullptr);
+        return;
+    }
+    auto* controller = new TLAnimationWindowController(m_mainWindow);
+    controller->setAttribute(Qt::WA_DeleteOnClose);
+    controller->setDelegate(this);
+    setAnimationWindowController(controller);
+    if (m_mainWindow) {
+        // Below the main window's canvas, inside it, so that both stay in view.
+        const QRect main = m_mainWindow->geometry();
+        controller->move(main.left() + (main.width() - controller->width()) / 2, main.bottom() - controller->height() - 60);
+    }
+    controller->show();
+}

@@ -44,6 +44,7 @@ const QString kRedoAction = QStringLiteral("redo");
 const QString kCycleDocumentsAction = QStringLiteral("cycleDocuments");
 const QString kCycleDocumentsBackwardsAction = QStringLiteral("cycleDocumentsBackwards");
 const QString kActivateToolAction = QStringLiteral("activateToolForMenuItem");
+const QString kToggleAnimationPanelAction = QStringLiteral("toggleAnimationPanelWithSender");
 const QStringList kSystemImportantActions{QStringLiteral("copy"), QStringLiteral("cut"), QStringLiteral("paste"), QStringLiteral("selectAll"),
                                           QStringLiteral("pasteWithoutFormat")};
 // The File-menu commands that act on the active document; the others are the document controller's.
@@ -355,6 +356,9 @@ void TLMacMenu::installWindowMenu()
     addItem(*m_windowMenu, kCycleDocumentsAction, menuText("Show Next Document"), (Qt::CTRL | Qt::Key_QuoteLeft).toCombined(), cycle(false));
     addItem(*m_windowMenu, kCycleDocumentsBackwardsAction, menuText("Show Previous Document"),
             (Qt::CTRL | Qt::SHIFT | Qt::Key_AsciiTilde).toCombined(), cycle(true));
+    m_windowMenu->addSeparator();
+    addItem(*m_windowMenu, kToggleAnimationPanelAction, menuText("Animation"), 0,
+            Command{[](QAction&) { TLAppController::sharedInstance()->startAnimationController(); }});
 }
 
 void TLMacMenu::installHelpMenu()

@@ -198,7 +198,7 @@ std::shared_ptr<TavMerger> alwaysVisibleLayer(const TavImage3& image)
     auto layer = image.layers().lastSelectedLayer();
     return layer && layer->supportsAlwaysVisibleFlag() ? layer : nullptr;
 }
-const QString kAnimationAlwaysVisible = QStringLiteral("animationAlwaysVisible");
+const QString& kAnimationAlwaysVisible = TavMerger::kAnimationAlwaysVisibleKey;
 bool isAlwaysVisible(const TavImage3& image)
 {
     const auto layer = alwaysVisibleLayer(image);

@@ -56,7 +56,7 @@ private:
 inline const QString kEnabled = QStringLiteral("enabled");
 inline const QString kMasking = QStringLiteral("masking");
 inline const QString kOpacity = QStringLiteral("opacity");
-inline const QString kAnimationOpacity = QStringLiteral("animationOpacity");
+inline const QString& kAnimationOpacity = TavMerger::kAnimationOpacityKey;
 
 // Entries without the standard layer settings (the root, generators) count as shown.
 inline bool isEntryEnabled(const TavMerger& merger)

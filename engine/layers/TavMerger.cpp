@@ -47,8 +47,8 @@ const QString kSelected = QStringLiteral("selected");
 const QString kMasking = QStringLiteral("masking");
 const QString kEffectsEnabled = QStringLiteral("effectsEnabled");
 const QString kReference = QStringLiteral("reference");
-const QString kAnimationOpacity = QStringLiteral("animationOpacity");
-const QString kAnimationAlwaysVisible = QStringLiteral("animationAlwaysVisible");
+const QString& kAnimationOpacity = TavMerger::kAnimationOpacityKey;
+const QString& kAnimationAlwaysVisible = TavMerger::kAnimationAlwaysVisibleKey;
 
 constexpr int kMaskingMask = 2;
 constexpr int kMaskingClippingMask = 3;
@@ -247,7 +247,7 @@ void TavMerger::buildProperties()
     animationOpacity->setDefaultUnit(kUnitPercent);
     animationOpacity->setDisplayUnit(kUnitPercent);
     animationOpacity->setSave(false);
-    const auto duration = addParameter(QStringLiteral("animationFrameDuration"), "Frame Duration", 1, 20, 1, 1);
+    const auto duration = addParameter(kAnimationFrameDurationKey, "Frame Duration", 1, 20, 1, 1);
     duration->setDefaultUnit(kUnitNone);
     duration->setDisplayUnit(kUnitNone);
     duration->setIncrementStep(1);

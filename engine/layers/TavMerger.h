@@ -44,6 +44,12 @@ public:
     static inline const QString TavLayerTreeDidChange = QStringLiteral("TavLayerTreeDidChange");
     static inline const QString TavSelectedLayerDidChange = QStringLiteral("TavSelectedLayerDidChange");
 
+    // The animation properties of a layer: its visibility in the shown frame (not saved), how
+    // many playback ticks it stays as a frame, and whether it shows in every frame.
+    static inline const QString kAnimationOpacityKey = QStringLiteral("animationOpacity");
+    static inline const QString kAnimationFrameDurationKey = QStringLiteral("animationFrameDuration");
+    static inline const QString kAnimationAlwaysVisibleKey = QStringLiteral("animationAlwaysVisible");
+
     // A new empty node of the image with a new identifier (and a default effect
     // stack when the kind has effects).
     template<class T>

@@ -111,7 +111,7 @@ void TLDocument::prepareUntitledDocument(const QVariantMap& presets)
         }
         image.layers().addEmptyLayer();
         const auto layers = image.layers().allLayers();
-        if (!layers.isEmpty()) layers.first()->properties()->setBoolForKey(true, QStringLiteral("animationAlwaysVisible"));
+        if (!layers.isEmpty()) layers.first()->properties()->setBoolForKey(true, TavMerger::kAnimationAlwaysVisibleKey);
         if (presets.contains(TLDocumentPresetColorProfile)) {
             const auto group = TavPresetManager::sharedInstance().colorProfilesContainer()->currentGroup();
             const auto item = group ? group->itemByUniqId(presets.value(TLDocumentPresetColorProfile).toInt()) : nullptr;

@@ -99,7 +99,7 @@ std::shared_ptr<TavImage3> TLPDFParser::parsePDFFromURL(const QString& path, std
         if (!image) {
             image = TavImage3::createWithSize(TavSize(rotatedSize.width(), rotatedSize.height()));
             image->layers().addLayerWithColor(TavColor::white())->setNameQuiet(TavLocalization::tr("Document", "Background"));
-            image->layers().allLayers().first()->properties()->setBoolForKey(true, QStringLiteral("animationAlwaysVisible"));
+            image->layers().allLayers().first()->properties()->setBoolForKey(true, TavMerger::kAnimationAlwaysVisibleKey);
             image->properties()->setIntegerForKey(dpi, QStringLiteral("resolution"));
         }
         total += image->size().width * image->size().height * 4;

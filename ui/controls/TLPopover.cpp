@@ -36,6 +36,7 @@ void TLPopover::closePopover()
     if (!isVisible()) return;
     m_popoverWindow->hide();
     m_popoverWindow->windowHandle()->setTransientParent(nullptr);
+    if (m_didCloseHandler) m_didCloseHandler();
 }
 
 void TLPopover::closeWindow()

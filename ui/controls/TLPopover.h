@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPoint>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,7 +34,10 @@ public:
     // the parent; global ones without a parent), above the parent window. A shown popover stays
     // where it is.
     void displayPopoverInWindowAtPoint(QWidget* parent, QPoint point);
+    // Hides a shown popover and then tells the close handler. The popover may still be working
+    // when the handler runs: an owner that forgets it there lets it go on a later turn.
     void closePopover();
+    void setDidCloseHandler(std::function<void()> handler) { m_didCloseHandler = std::move(handler); }
     // Focus loss: closes and sets popoverWasClosed until the close timer's fourth tick.
     void closeWindow();
     void updateCloseWindow();
@@ -59,5 +63,6 @@ private:
     std::unique_ptr<TavTimer> m_closeWindowTimer;
     float m_closeWindowTimerCounter = 0;
     bool m_popoverWasClosed = false;
+    std::function<void()> m_didCloseHandler;
     TLPopoverFocusLossDetector m_focusLoss;
 };

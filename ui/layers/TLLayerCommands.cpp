@@ -19,7 +19,7 @@ namespace {
 
 using Context = TLLayerCommandContext;
 
-const QString kAnimationAlwaysVisible = QStringLiteral("animationAlwaysVisible");
+const QString& kAnimationAlwaysVisible = TavMerger::kAnimationAlwaysVisibleKey;
 
 TLLayerCommand command(const QString& action, std::function<void(const Context&)> perform, TLLayerCommand::Query enabled = {})
 {

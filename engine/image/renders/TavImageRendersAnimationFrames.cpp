@@ -17,8 +17,8 @@
 using namespace render_isolation;
 
 namespace {
-const QString kAlwaysVisible = QStringLiteral("animationAlwaysVisible");
-const QString kFrameDuration = QStringLiteral("animationFrameDuration");
+const QString& kAlwaysVisible = TavMerger::kAnimationAlwaysVisibleKey;
+const QString& kFrameDuration = TavMerger::kAnimationFrameDurationKey;
 
 bool isAlwaysVisible(const TavMerger& merger)
 {
