@@ -2,6 +2,11 @@
 
 #include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavOperationRegistry.h"
+#include "engine/kernels/TavKernelRows.h"
+#include "engine/storage/TavProcessRandom.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 const bool tavWindOperationRegistered = TavOperationRegistry::registerOperation<TavWindOperation>(QStringLiteral("TavWindOperation"));
@@ -32,4 +37,29 @@ void TavWindOperation::setUniforms()
     setUniformIntForName(flagParameter(kWindForceNearest), kWindForceNearest);
     setUniformIntForName(flagParameter(kWindDark), kWindDark);
     setUniformPointForName(TavOperationParameters::pointValue(*this, QStringLiteral("windCenter")), QStringLiteral("center"));
+}
+
+bool TavWindOperation::hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const
+{
+    return TavKernelRows::bothRGBA8(inputFormat, outputFormat);
+}
+
+bool TavWindOperation::prepareCPURows()
+{
+    TavWindRows::Settings settings;
+    settings.length = roundedForInputLevel(intParameter(kWindLength));
+    settings.mode = intParameter(kWindMode);
+    settings.angle = floatParameter(kWindAngle);
+    settings.dark = flagParameter(kWindDark) == 1;
+    settings.forceNearest = flagParameter(kWindForceNearest) == 1;
+    const TavPoint center = TavOperationParameters::pointValue(*this, QStringLiteral("windCenter"));
+    settings.centerX = float(center.x);
+    settings.centerY = float(center.y);
+    settings.largerSide = float(std::max(intParameter(QStringLiteral("imageWidth")), intParameter(QStringLiteral("imageHeight"))));
+    settings.documentScale = float(std::ldexp(1.0, std::max(mipmapLevelOfInputStorage(), 1) - 1));
+    // Without a seed each run draws its own, as the GL passes do.
+    const QString seed = QStringLiteral("randomSeed");
+    settings.randomSeed = TavOperationParameters::contains(*this, seed) ? floatParameter(seed) : TavProcessRandom::randomFraction();
+    m_rows.setSettings(settings);
+    return true;
 }
