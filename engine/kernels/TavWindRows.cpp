@@ -63,6 +63,13 @@ constexpr float kOriginThreshold = 0.1f / 255.0f;
     return (__builtin_convertvector(k, Ints) & 1) != 0 ? -series : series;
 }
 
+// The shaders' pixel noise in [0, 1) at the locations (x, y).
+Floats pixelNoise(Floats x, Floats y)
+{
+    const Floats hx = fractionOf(sine(x) * 43758.5453f), hy = fractionOf(sine(y) * 43758.5453f);
+    return fractionOf(sine(hx * 12.9898f + hy * 78.233f) * 43758.5453f);
+}
+
 struct Colour {
     Floats r, g, b, a;
 };
@@ -80,14 +87,6 @@ struct Colour {
     return TavPixelWords::fromFloat(c.r) | TavPixelWords::fromFloat(c.g) << 8 | TavPixelWords::fromFloat(c.b) << 16 |
            TavPixelWords::fromFloat(c.a) << 24;
 }
-
-// The mean of the colour channels. Scaled rather than divided: two 8-bit colours of different
-// sums lie far further apart than the origin threshold either way.
-[[gnu::always_inline]] inline Floats lightness(const Colour& c) { return (c.r + c.g + c.b) * (1.0f / 3.0f); }
-
-// What a streak's origin must have more of than the pixels nearer the one it reaches: lightness,
-// or darkness with "dark".
-[[gnu::always_inline]] inline Floats brightness(const Colour& c, bool dark) { return dark ? 1.0f - lightness(c) : lightness(c); }
 
 [[gnu::always_inline]] inline Floats mixed(Floats p1, Floats p2, Floats p3, Floats p4, Floats fx, Floats fy)
 {
@@ -124,6 +123,79 @@ struct Colour {
     return words;
 }
 
+// The source pixels one step reads for every lane: with AllNearest the nearest one alone (w1);
+// else also the three right of and below the one up and left of the point, where the point lies
+// between them, and the lanes that read the nearest one all the same, as the shaders' reads take
+// them.
+template <bool AllNearest>
+struct Probe {
+    static constexpr bool kAllNearest = AllNearest;
+    Words w1, w2, w3, w4;
+    Floats fx, fy;
+    Ints nearest;
+};
+
+// What a walk compares at every step: the mean of the colour channels and the alpha.
+struct Shade {
+    Floats lightness, alpha;
+};
+
+[[gnu::always_inline]] inline Floats channelSum(Words w)
+{
+    return __builtin_convertvector(Ints((w & 0xffu) + (w >> 8 & 0xffu) + (w >> 16 & 0xffu)), Floats);
+}
+
+[[gnu::always_inline]] inline Floats alphaOf(Words w) { return __builtin_convertvector(Ints(w >> 24), Floats); }
+
+// The shade of what the probe reads, without its colour, which only the steps that start a streak
+// need: the mixed alpha, and the mixed premultiplied channel sum divided by it. Sums of 8-bit
+// colours that differ lie far further apart than the origin threshold, so the rounding of this
+// form and the shaders' decide alike.
+template <class P>
+[[gnu::always_inline]] inline Shade shadeOf(const P& p)
+{
+    const Shade nearest{channelSum(p.w1) * (1.0f / 765.0f), alphaOf(p.w1) * (1.0f / 255.0f)};
+    if constexpr (P::kAllNearest) {
+        return nearest;
+    } else {
+        const Floats a1 = alphaOf(p.w1), a2 = alphaOf(p.w2), a3 = alphaOf(p.w3), a4 = alphaOf(p.w4);
+        const Floats alpha = mixed(a1, a2, a3, a4, p.fx, p.fy);
+        const Floats sum = mixed(channelSum(p.w1) * a1, channelSum(p.w2) * a2, channelSum(p.w3) * a3, channelSum(p.w4) * a4, p.fx, p.fy);
+        const Floats lightness = alpha > 0.0f ? sum / ((alpha > 0.0f ? alpha : Floats{} + 1.0f) * 765.0f) : Floats{};
+        return {p.nearest ? nearest.lightness : lightness, p.nearest ? nearest.alpha : alpha * (1.0f / 255.0f)};
+    }
+}
+
+template <class P>
+[[gnu::always_inline]] inline Colour colourOf(const P& p)
+{
+    const Colour nearest = unpack(p.w1);
+    if constexpr (P::kAllNearest) {
+        return nearest;
+    } else {
+        const Colour mix = mixedColour(p.w1, p.w2, p.w3, p.w4, p.fx, p.fy);
+        const auto pick = [&](Floats Colour::*ch) { return p.nearest ? nearest.*ch : mix.*ch; };
+        return {pick(&Colour::r), pick(&Colour::g), pick(&Colour::b), pick(&Colour::a)};
+    }
+}
+
+// What a streak's origin must have more of than the pixels nearer the one it reaches: lightness,
+// or darkness with "dark".
+[[gnu::always_inline]] inline Floats brightness(const Shade& shade, bool dark) { return dark ? 1.0f - shade.lightness : shade.lightness; }
+
+// The pixels at (x[k], y[k]) of the storage for every lane k, clamped as pixelAt is.
+[[gnu::always_inline]] inline Words pixelsAt(const TavCPUPixels& pixels, Ints x, Ints y)
+{
+    x = x < 0 ? Ints{} : x;
+    x = x > pixels.width - 1 ? Ints{} + (pixels.width - 1) : x;
+    y = y < 0 ? Ints{} : y;
+    y = y > pixels.height - 1 ? Ints{} + (pixels.height - 1) : y;
+    const Ints index = y * int(pixels.bytesPerRow / 4) + x;
+    Words words;
+    for (int k = 0; k < kLanes; ++k) std::memcpy(&words[k], pixels.data + size_t(index[k]) * 4, 4);
+    return words;
+}
+
 // A register of neighbouring pixels of a row walking together: their results so far, the running
 // maxima their origins must beat (of the lightness, or of the darkness with "dark", and of the
 // alpha), and each one's last step (−1 for lanes past the row's end).
@@ -134,30 +206,41 @@ struct Lanes {
 };
 
 // The linear wind: every pixel takes the same steps, so the lanes read neighbouring pixels.
+template <bool Nearest>
 class LinearPath {
 public:
-    LinearPath(const std::vector<TavWindRows::Step>& steps, bool nearest, int x, int y) : m_steps(steps), m_nearest(nearest), m_x(x), m_y(y) {}
+    using Sample = Probe<Nearest>;
+    LinearPath(const std::vector<TavWindRows::Step>& steps, int x, int y) : m_steps(steps), m_x(x), m_y(y) {}
     int lastStep() const { return int(m_steps.size()) - 1; }
     void limit(Lanes& lanes) const { lanes.lastStep = lanes.lastStep < 0.0f ? lanes.lastStep : Floats{} + float(lastStep()); }
-    [[gnu::always_inline]] Colour read(const TavCPUPixels& pixels, int i) const
+    [[gnu::always_inline]] Sample probe(const TavCPUPixels& pixels, int i) const
     {
         const TavWindRows::Step& step = m_steps[size_t(i)];
         const int x = m_x + step.dx - pixels.originX, y = m_y + step.dy - pixels.originY;
-        if (m_nearest) return unpack(pixelsFrom(pixels, x, y));
-        return mixedColour(pixelsFrom(pixels, x, y), pixelsFrom(pixels, x + 1, y), pixelsFrom(pixels, x, y + 1), pixelsFrom(pixels, x + 1, y + 1),
-                           Floats{} + step.fx, Floats{} + step.fy);
+        Sample sample;
+        sample.w1 = pixelsFrom(pixels, x, y);
+        if constexpr (!Nearest) {
+            sample.w2 = pixelsFrom(pixels, x + 1, y);
+            sample.w3 = pixelsFrom(pixels, x, y + 1);
+            sample.w4 = pixelsFrom(pixels, x + 1, y + 1);
+            sample.fx = Floats{} + step.fx;
+            sample.fy = Floats{} + step.fy;
+            sample.nearest = Ints{};
+        }
+        return sample;
     }
 
 private:
     const std::vector<TavWindRows::Step>& m_steps;
-    bool m_nearest;
     int m_x, m_y;
 };
 
 // The centred winds: each pixel walks along its own line through the centre, the longer the
 // farther it lies from it.
+template <bool AllNearest>
 class CentredPath {
 public:
+    using Sample = Probe<AllNearest>;
     CentredPath(const TavWindRows::Settings& settings, int x, int y, Lanes& lanes)
     {
         const Floats px = float(x) + laneIndices() + 0.5f, py = Floats{} + (float(y) + 0.5f);
@@ -170,7 +253,7 @@ public:
             // Upwind is away from the centre for the inward wind, towards it for the outward one.
             m_dx[k] = distance > 0.0f ? toward * cx / distance : 1.0f;
             m_dy[k] = distance > 0.0f ? toward * cy / distance : 0.0f;
-            m_nearest[k] = settings.forceNearest || std::abs(m_dx[k]) < 0.0001f || std::abs(m_dy[k]) < 0.0001f ? -1 : 0;
+            m_nearest[k] = AllNearest || std::abs(m_dx[k]) < 0.0001f || std::abs(m_dy[k]) < 0.0001f ? -1 : 0;
             if (lanes.lastStep[k] < 0.0f) continue;
             lanes.lastStep[k] = std::min(std::floor(float(settings.length) * distance / settings.largerSide), float(kMaximumSteps));
             m_lastStep = std::max(m_lastStep, int(lanes.lastStep[k]));
@@ -178,22 +261,23 @@ public:
     }
     int lastStep() const { return m_lastStep; }
     void limit(Lanes&) const {}
-    [[gnu::always_inline]] Colour read(const TavCPUPixels& pixels, int i) const
+    [[gnu::always_inline]] Sample probe(const TavCPUPixels& pixels, int i) const
     {
         const Floats ax = m_x + float(i) * m_dx, ay = m_y + float(i) * m_dy;
         const Floats qx = m_nearest ? ax : ax - 0.5f, qy = m_nearest ? ay : ay - 0.5f;
         const Floats x0 = floorOf(qx), y0 = floorOf(qy);
         const Ints ix = __builtin_convertvector(x0, Ints) - pixels.originX, iy = __builtin_convertvector(y0, Ints) - pixels.originY;
-        Words w1, w2, w3, w4;
-        for (int k = 0; k < kLanes; ++k) {
-            w1[k] = pixelAt(pixels, ix[k], iy[k]);
-            w2[k] = pixelAt(pixels, ix[k] + 1, iy[k]);
-            w3[k] = pixelAt(pixels, ix[k], iy[k] + 1);
-            w4[k] = pixelAt(pixels, ix[k] + 1, iy[k] + 1);
+        Sample sample;
+        sample.w1 = pixelsAt(pixels, ix, iy);
+        if constexpr (!AllNearest) {
+            sample.w2 = pixelsAt(pixels, ix + 1, iy);
+            sample.w3 = pixelsAt(pixels, ix, iy + 1);
+            sample.w4 = pixelsAt(pixels, ix + 1, iy + 1);
+            sample.fx = qx - x0;
+            sample.fy = qy - y0;
+            sample.nearest = m_nearest;
         }
-        const Colour nearest = unpack(w1), interpolated = mixedColour(w1, w2, w3, w4, qx - x0, qy - y0);
-        const auto pick = [&](Floats Colour::*ch) { return m_nearest ? nearest.*ch : interpolated.*ch; };
-        return {pick(&Colour::r), pick(&Colour::g), pick(&Colour::b), pick(&Colour::a)};
+        return sample;
     }
 
 private:
@@ -211,13 +295,14 @@ void walk(const Path& path, const TavCPURowPass& pass, bool dark, Lanes& lanes)
     path.limit(lanes);
     const Floats steps = lanes.lastStep;
     for (int i = 0; i <= path.lastStep(); ++i) {
-        const Colour pix = path.read(pass.source2, i);
-        const Floats bright = brightness(pix, dark), step = Floats{} + float(i);
-        const Ints origin = ((bright - lanes.brightest > kOriginThreshold) | (pix.a - lanes.opaquest > kOriginThreshold)) & (step <= steps);
+        const auto probe = path.probe(pass.source2, i);
+        const Shade shade = shadeOf(probe);
+        const Floats bright = brightness(shade, dark), step = Floats{} + float(i);
+        const Ints origin = ((bright - lanes.brightest > kOriginThreshold) | (shade.alpha - lanes.opaquest > kOriginThreshold)) & (step <= steps);
         if (!anyLane(origin)) continue;
         lanes.brightest = origin & (bright > lanes.brightest) ? bright : lanes.brightest;
-        lanes.opaquest = origin & (pix.a > lanes.opaquest) ? pix.a : lanes.opaquest;
-        const Colour streak = path.read(pass.source, i);
+        lanes.opaquest = origin & (shade.alpha > lanes.opaquest) ? shade.alpha : lanes.opaquest;
+        const Colour pix = colourOf(probe), streak = colourOf(path.probe(pass.source, i));
         const Floats reach = streak.r * steps;
         const Floats fade = 1.0f - step / (reach > 0.0f ? reach : Floats{} + 1.0f);
         const Floats t = pix.a * streak.g * fade;
@@ -236,12 +321,6 @@ void walk(const Path& path, const TavCPURowPass& pass, bool dark, Lanes& lanes)
 }
 
 }  // namespace
-
-Floats TavWindRows::pixelNoise(Floats x, Floats y)
-{
-    const Floats hx = fractionOf(sine(x) * 43758.5453f), hy = fractionOf(sine(y) * 43758.5453f);
-    return fractionOf(sine(hx * 12.9898f + hy * 78.233f) * 43758.5453f);
-}
 
 void TavWindRows::setSettings(const Settings& settings)
 {
@@ -289,12 +368,22 @@ void TavWindRows::streakRow(const TavCPURowPass& pass, int y) const
     for (int x = pass.area.x; x < pass.area.right(); x += kLanes) {
         const int column = pass.target.originX + x, count = std::min(kLanes, pass.area.right() - x);
         Lanes lanes;
-        lanes.result = unpack(pixelsFrom(source, column - source.originX, row - source.originY));
-        lanes.brightest = brightness(lanes.result, m_settings.dark);
-        lanes.opaquest = lanes.result.a;
+        Probe<true> own;
+        own.w1 = pixelsFrom(source, column - source.originX, row - source.originY);
+        const Shade shade = shadeOf(own);
+        lanes.result = colourOf(own);
+        lanes.brightest = brightness(shade, m_settings.dark);
+        lanes.opaquest = shade.alpha;
         lanes.lastStep = laneIndices() < float(count) ? Floats{} : Floats{} - 1.0f;
-        if (m_settings.mode == 2 || m_settings.mode == 3) walk(CentredPath(m_settings, column, row, lanes), pass, m_settings.dark, lanes);
-        else walk(LinearPath(m_steps, m_linearNearest, column, row), pass, m_settings.dark, lanes);
+        const bool dark = m_settings.dark;
+        if (m_settings.mode == 2 || m_settings.mode == 3) {
+            if (m_settings.forceNearest) walk(CentredPath<true>(m_settings, column, row, lanes), pass, dark, lanes);
+            else walk(CentredPath<false>(m_settings, column, row, lanes), pass, dark, lanes);
+        } else if (m_linearNearest) {
+            walk(LinearPath<true>(m_steps, column, row), pass, dark, lanes);
+        } else {
+            walk(LinearPath<false>(m_steps, column, row), pass, dark, lanes);
+        }
         const Words result = pack(lanes.result);
         std::memcpy(out + size_t(x) * 4, &result, size_t(count) * 4);
     }

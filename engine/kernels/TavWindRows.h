@@ -34,10 +34,6 @@ public:
     void setSettings(const Settings& settings);
     void processRow(const TavCPURowPass& pass, int y) const;
 
-    // The shader's pixel noise in [0, 1) at the location (x, y), a register of locations at a time.
-    using Floats = TavPixelWords::Floats;
-    static Floats pixelNoise(Floats x, Floats y);
-
     // One step of the linear walk, the same for every pixel: the first of the texels it reads,
     // relative to the pixel, and the weights of its right and lower neighbours (0 for a nearest read).
     struct Step {
