@@ -2,6 +2,7 @@
 
 #include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavOperationRegistry.h"
+#include "engine/kernels/TavKernelGrowth.h"
 #include "engine/kernels/TavKernelRows.h"
 #include "engine/storage/TavProcessRandom.h"
 
@@ -26,6 +27,21 @@ void TavWindOperation::init()
 double TavWindOperation::reach() const
 {
     return intParameter(kWindLength) <= 100 ? 100 : 150;
+}
+
+TavRect TavWindOperation::phaseRectFromRectInLevel(const TavRect& rect, int phase, int level) const
+{
+    const TavRect whole = TavStylizeOperation::phaseRectFromRectInLevel(rect, phase, level);
+    const int mode = intParameter(kWindMode);
+    if (phase == processingPhases() || mode == 2 || mode == 3) return whole;
+    const double pixel = std::ldexp(1.0, std::max(level - 1, 0));
+    const TavRect near = TavKernelGrowth::grownToWholeLevelPixels(rect, pixel, level);
+    const TavRect far = TavKernelGrowth::grownToWholeLevelPixels(rect, intParameter(kWindLength) + 2 * pixel, level);
+    const float angle = floatParameter(kWindAngle);
+    const double dx = std::sin(-angle), dy = std::cos(-angle);
+    const double minX = dx < 0 ? far.minX() : near.minX(), maxX = dx > 0 ? far.maxX() : near.maxX();
+    const double minY = dy < 0 ? far.minY() : near.minY(), maxY = dy > 0 ? far.maxY() : near.maxY();
+    return TavRect(minX, minY, maxX - minX, maxY - minY).intersection(whole);
 }
 
 void TavWindOperation::setUniforms()

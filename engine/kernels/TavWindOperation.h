@@ -16,6 +16,9 @@ class TavWindOperation : public TavStylizeOperation {
 public:
     int processingPhases() const override { return 2; }
     bool needsOriginalStorageInAllPhases() const override { return true; }
+    // The linear wind's random map only where its walks read it: the rect and as far upwind as
+    // "length" reaches, with one more pixel of the level for the bilinear neighbours.
+    TavRect phaseRectFromRectInLevel(const TavRect& rect, int phase, int level) const override;
     bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override;
     int cpuRowPasses() const override { return 2; }
     bool prepareCPURows() override;

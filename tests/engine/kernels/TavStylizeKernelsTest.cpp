@@ -136,16 +136,26 @@ TEST(StylizeKernelTest, WindStreaksRunDownwindFromABrightPixelNoLongerThanTheLen
 {
     const int length = 24;
     const Pixel ground = opaque(20, 20, 20);
-    const auto picture = [&](int x, int y) { return x == 64 && y == 64 ? opaque(250, 250, 250) : ground; };
     const double pi = std::numbers::pi;
+    // The streak crosses from one tile into the next, whose walks read the map in the first one.
+    const int side = 1024, tile = 512;
     for (const bool rows : {false, true})
         for (const StreakCase& c : {StreakCase{0, 0, -1}, StreakCase{pi / 2, 1, 0}, StreakCase{pi, 0, 1}, StreakCase{-pi / 2, -1, 0}}) {
             SCOPED_TRACE(std::to_string(c.angle) + (rows ? " rows" : " GL"));
             const RowsPreference preference(rows);
+            const int bx = tile + (c.dx > 0 ? -7 : c.dx < 0 ? 6 : 40), by = tile + (c.dy > 0 ? -7 : c.dy < 0 ? 6 : 40);
+            const auto picture = [&](int x, int y) { return x == bx && y == by ? opaque(250, 250, 250) : ground; };
             const Parameters wind{{"length", length}, {"mode", 1}, {"angle", c.angle}, {"forceNearest", true}, {"randomSeed", 0.37}, {"edgeMode", 2}};
-            const Bytes out = tileOf(TavRect(0, 0, 128, 128), picture, stylize("TavWindOperation", wind));
+            KernelGraph graph(TavRect(0, 0, side, side), picture, stylize("TavWindOperation", wind));
+            std::vector<Bytes> tiles;
+            for (const TavPoint at : {TavPoint(0, 0), TavPoint(1, 0), TavPoint(0, 1), TavPoint(1, 1)}) {
+                const Storage out = graph.tile(at);
+                ASSERT_TRUE(out);
+                tiles.emplace_back(*out);
+            }
+            const auto pixel = [&](int x, int y) { return tiles[size_t(x / tile + 2 * (y / tile))].at(x % tile, y % tile); };
             std::vector<int> lift;
-            for (int k = 1; k <= length + 4; ++k) lift.push_back(out.at(64 + k * c.dx, 64 + k * c.dy)[0] - ground[0]);
+            for (int k = 1; k <= length + 4; ++k) lift.push_back(pixel(bx + k * c.dx, by + k * c.dy)[0] - ground[0]);
             ASSERT_GT(lift[0], 8) << "no streak";
             int last = 0;
             while (last < int(lift.size()) && lift[size_t(last)] > 0) ++last;
@@ -157,8 +167,8 @@ TEST(StylizeKernelTest, WindStreaksRunDownwindFromABrightPixelNoLongerThanTheLen
             }
             // Nothing elsewhere.
             int changed = 0;
-            for (int y = 0; y < 128; ++y)
-                for (int x = 0; x < 128; ++x) changed += out.at(x, y) != ground;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) changed += pixel(x, y) != ground;
             EXPECT_EQ(changed, last + 1);
         }
 }
