@@ -49,9 +49,9 @@ constexpr float kOriginThreshold = 0.1f / 255.0f;
 
 [[gnu::always_inline]] inline Floats fractionOf(Floats x) { return x - floorOf(x); }
 
-// sin(x), to about 10⁻⁷ for |x| below 10⁵: x less its nearest multiple k·π (π in three parts, the
-// first two short enough that k times them loses no bits), the odd series to the 11th power over
-// what is left, negated for odd k.
+// sin(x), to a few millionths for |x| below 10⁵: x less its nearest multiple k·π (π in three
+// parts, the first short enough that k times it loses no bits), the odd series to the 11th power
+// over what is left, negated for odd k.
 [[gnu::always_inline]] inline Floats sine(Floats x)
 {
     const Floats k = floorOf(x * 0.318309886f + 0.5f);
@@ -100,7 +100,7 @@ struct Colour {
     const Colour c1 = unpack(w1), c2 = unpack(w2), c3 = unpack(w3), c4 = unpack(w4);
     const Floats alpha = mixed(c1.a, c2.a, c3.a, c4.a, fx, fy);
     const auto channel = [&](Floats Colour::*ch) {
-        const Floats value = mixed(c1.*ch * c1.a, c2.*ch * c2.a, c3.*ch * c3.a, c4.*ch * c4.a, fx, fy) / alpha;
+        const Floats value = mixed(c1.*ch * c1.a, c2.*ch * c2.a, c3.*ch * c3.a, c4.*ch * c4.a, fx, fy) / (alpha > 0.0f ? alpha : Floats{} + 1.0f);
         return alpha > 0.0f ? value : Floats{};
     };
     return {channel(&Colour::r), channel(&Colour::g), channel(&Colour::b), alpha > 0.0f ? alpha : Floats{}};
