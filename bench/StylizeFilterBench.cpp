@@ -63,7 +63,7 @@ static void BM_Bumpmap_Apply_4096(benchmark::State& state) { benchStylizeApply<T
 BENCHMARK(BM_Bumpmap_Apply_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 static void BM_Wind_Apply_4096(benchmark::State& state) { benchStylizeApply<TavWindFilter>(state); }
-BENCHMARK(BM_Wind_Apply_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Wind_Apply_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 static void BM_Halftone_Apply_4096(benchmark::State& state) { benchStylizeApply<TavHalftoneFilter>(state); }
 BENCHMARK(BM_Halftone_Apply_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

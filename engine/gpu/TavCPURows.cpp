@@ -115,6 +115,9 @@ void TavCPURows::run(TavOperation2& operation, const std::optional<TavRect>& kep
     if (!takePixelsToRead(*input, input == output, reading, source)) return;
     // An input 2 that is also the output is read before the last pass writes it.
     if (input2 && !takePixelsToRead(*input2, input2 == output, reading2, source2)) return;
+    // An operation that reads the gathered source in all its phases finds it as input 2 of every
+    // pass, as its GL phases after the first do (unless the last pass overwrites it).
+    if (!input2 && input != output && operation.needsOriginalStorageInAllPhases()) source2 = source;
     if (!operation.prepareCPURows()) return;
 
     std::vector<std::unique_ptr<PassScratch>> scratch;

@@ -52,7 +52,8 @@ struct TavCPURowPass {
     int passes = 1;
     TavCPUPixels source;
     TavCPUPixels target;
-    // Input 2 of the operation in every pass; no pixels without one.
+    // Input 2 of the operation in every pass; without one, input 1 for an operation that needs
+    // the original storage in all phases, else no pixels.
     TavCPUPixels source2;
     // processCPURow is called for the rows of the area alone, and computes its columns; what it
     // writes beyond them is not read.

@@ -2,6 +2,12 @@
 
 #include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavOperationRegistry.h"
+#include "engine/kernels/TavKernelGrowth.h"
+#include "engine/kernels/TavKernelRows.h"
+#include "engine/storage/TavProcessRandom.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 const bool tavWindOperationRegistered = TavOperationRegistry::registerOperation<TavWindOperation>(QStringLiteral("TavWindOperation"));
@@ -23,6 +29,21 @@ double TavWindOperation::reach() const
     return intParameter(kWindLength) <= 100 ? 100 : 150;
 }
 
+TavRect TavWindOperation::phaseRectFromRectInLevel(const TavRect& rect, int phase, int level) const
+{
+    const TavRect whole = TavStylizeOperation::phaseRectFromRectInLevel(rect, phase, level);
+    const int mode = intParameter(kWindMode);
+    if (phase == processingPhases() || mode == 2 || mode == 3) return whole;
+    const double pixel = std::ldexp(1.0, std::max(level - 1, 0));
+    const TavRect near = TavKernelGrowth::grownToWholeLevelPixels(rect, pixel, level);
+    const TavRect far = TavKernelGrowth::grownToWholeLevelPixels(rect, intParameter(kWindLength) + 2 * pixel, level);
+    const float angle = floatParameter(kWindAngle);
+    const double dx = std::sin(-angle), dy = std::cos(-angle);
+    const double minX = dx < 0 ? far.minX() : near.minX(), maxX = dx > 0 ? far.maxX() : near.maxX();
+    const double minY = dy < 0 ? far.minY() : near.minY(), maxY = dy > 0 ? far.maxY() : near.maxY();
+    return TavRect(minX, minY, maxX - minX, maxY - minY).intersection(whole);
+}
+
 void TavWindOperation::setUniforms()
 {
     TavStylizeOperation::setUniforms();
@@ -32,4 +53,29 @@ void TavWindOperation::setUniforms()
     setUniformIntForName(flagParameter(kWindForceNearest), kWindForceNearest);
     setUniformIntForName(flagParameter(kWindDark), kWindDark);
     setUniformPointForName(TavOperationParameters::pointValue(*this, QStringLiteral("windCenter")), QStringLiteral("center"));
+}
+
+bool TavWindOperation::hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const
+{
+    return TavKernelRows::bothRGBA8(inputFormat, outputFormat);
+}
+
+bool TavWindOperation::prepareCPURows()
+{
+    TavWindRows::Settings settings;
+    settings.length = roundedForInputLevel(intParameter(kWindLength));
+    settings.mode = intParameter(kWindMode);
+    settings.angle = floatParameter(kWindAngle);
+    settings.dark = flagParameter(kWindDark) == 1;
+    settings.forceNearest = flagParameter(kWindForceNearest) == 1;
+    const TavPoint center = TavOperationParameters::pointValue(*this, QStringLiteral("windCenter"));
+    settings.centerX = float(center.x);
+    settings.centerY = float(center.y);
+    settings.largerSide = float(std::max(intParameter(QStringLiteral("imageWidth")), intParameter(QStringLiteral("imageHeight"))));
+    settings.documentScale = float(std::ldexp(1.0, std::max(mipmapLevelOfInputStorage(), 1) - 1));
+    // Without a seed each run draws its own, as the GL passes do.
+    const QString seed = QStringLiteral("randomSeed");
+    settings.randomSeed = TavOperationParameters::contains(*this, seed) ? floatParameter(seed) : TavProcessRandom::randomFraction();
+    m_rows.setSettings(settings);
+    return true;
 }

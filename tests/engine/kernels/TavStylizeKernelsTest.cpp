@@ -1,9 +1,13 @@
 // The stylize kernels (diffuse, emboss, bump map, wind, halftone, pixelize) run through the layer
 // graph as the filters run them: their identities, the reach of a diffused pixel and the seed's
-// anchoring, the relief's mid grey, the wind's streaks, the halftone's paper and dot radius, the
-// pixelize cells and their anchoring, and the rects and phases each kernel asks of the graph.
+// anchoring, the relief's mid grey, the wind's streaks (its CPU rows held to its GL phase over one
+// random map), the halftone's paper and dot radius, the pixelize cells and their anchoring, and the
+// rects and phases each kernel asks of the graph.
 
 #include "KernelTestSupport.h"
+
+#include "engine/gpu/TavCPURows.h"
+#include "engine/storage/TavStorageLock.h"
 
 #include <cmath>
 #include <numbers>
@@ -36,6 +40,12 @@ void expectNear(const Pixel& actual, const Pixel& expected, int tolerance, const
 {
     for (size_t c = 0; c < 4; ++c) EXPECT_NEAR(int(actual[c]), int(expected[c]), tolerance) << where << " channel " << c;
 }
+
+// Gives the choice between rows and GL passes back to the device when a test ends.
+struct RowsPreference {
+    explicit RowsPreference(bool preferred) { TavOperation2::setCPURowsPreferred(preferred); }
+    ~RowsPreference() { TavOperation2::setCPURowsPreferred(std::nullopt); }
+};
 
 // A picture whose every pixel names its own position: red x, green y.
 Pixel positional(int x, int y) { return {uint8_t(x), uint8_t(y), 90, 255}; }
@@ -126,29 +136,176 @@ TEST(StylizeKernelTest, WindStreaksRunDownwindFromABrightPixelNoLongerThanTheLen
 {
     const int length = 24;
     const Pixel ground = opaque(20, 20, 20);
-    const auto picture = [&](int x, int y) { return x == 64 && y == 64 ? opaque(250, 250, 250) : ground; };
     const double pi = std::numbers::pi;
-    for (const StreakCase& c : {StreakCase{0, 0, -1}, StreakCase{pi / 2, 1, 0}, StreakCase{pi, 0, 1}, StreakCase{-pi / 2, -1, 0}}) {
-        SCOPED_TRACE(c.angle);
-        const Parameters wind{{"length", length}, {"mode", 1}, {"angle", c.angle}, {"forceNearest", true}, {"randomSeed", 0.37}, {"edgeMode", 2}};
-        const Bytes out = tileOf(TavRect(0, 0, 128, 128), picture, stylize("TavWindOperation", wind));
-        std::vector<int> lift;
-        for (int k = 1; k <= length + 4; ++k) lift.push_back(out.at(64 + k * c.dx, 64 + k * c.dy)[0] - ground[0]);
-        ASSERT_GT(lift[0], 8) << "no streak";
-        int last = 0;
-        while (last < int(lift.size()) && lift[size_t(last)] > 0) ++last;
-        EXPECT_LE(last, length);
-        EXPECT_GE(last, length / 5 - 1);   // at least the shortest random fraction
-        for (int k = 1; k + 1 < last; ++k) {
-            EXPECT_LE(lift[size_t(k)], lift[size_t(k - 1)]) << k;
-            EXPECT_NEAR(lift[size_t(k - 1)] - 2 * lift[size_t(k)] + lift[size_t(k + 1)], 0, 2) << k;   // linear
+    // The streak crosses from one tile into the next, whose walks read the map in the first one.
+    const int side = 1024, tile = 512;
+    for (const bool rows : {false, true})
+        for (const StreakCase& c : {StreakCase{0, 0, -1}, StreakCase{pi / 2, 1, 0}, StreakCase{pi, 0, 1}, StreakCase{-pi / 2, -1, 0}}) {
+            SCOPED_TRACE(std::to_string(c.angle) + (rows ? " rows" : " GL"));
+            const RowsPreference preference(rows);
+            const int bx = tile + (c.dx > 0 ? -7 : c.dx < 0 ? 6 : 40), by = tile + (c.dy > 0 ? -7 : c.dy < 0 ? 6 : 40);
+            const auto picture = [&](int x, int y) { return x == bx && y == by ? opaque(250, 250, 250) : ground; };
+            const Parameters wind{{"length", length}, {"mode", 1}, {"angle", c.angle}, {"forceNearest", true}, {"randomSeed", 0.37}, {"edgeMode", 2}};
+            KernelGraph graph(TavRect(0, 0, side, side), picture, stylize("TavWindOperation", wind));
+            std::vector<Bytes> tiles;
+            for (const TavPoint at : {TavPoint(0, 0), TavPoint(1, 0), TavPoint(0, 1), TavPoint(1, 1)}) {
+                const Storage out = graph.tile(at);
+                ASSERT_TRUE(out);
+                tiles.emplace_back(*out);
+            }
+            const auto pixel = [&](int x, int y) { return tiles[size_t(x / tile + 2 * (y / tile))].at(x % tile, y % tile); };
+            std::vector<int> lift;
+            for (int k = 1; k <= length + 4; ++k) lift.push_back(pixel(bx + k * c.dx, by + k * c.dy)[0] - ground[0]);
+            ASSERT_GT(lift[0], 8) << "no streak";
+            int last = 0;
+            while (last < int(lift.size()) && lift[size_t(last)] > 0) ++last;
+            EXPECT_LE(last, length);
+            EXPECT_GE(last, length / 5 - 1);   // at least the shortest random fraction
+            for (int k = 1; k + 1 < last; ++k) {
+                EXPECT_LE(lift[size_t(k)], lift[size_t(k - 1)]) << k;
+                EXPECT_NEAR(lift[size_t(k - 1)] - 2 * lift[size_t(k)] + lift[size_t(k + 1)], 0, 2) << k;   // linear
+            }
+            // Nothing elsewhere.
+            int changed = 0;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) changed += pixel(x, y) != ground;
+            EXPECT_EQ(changed, last + 1);
         }
-        // Nothing elsewhere.
-        int changed = 0;
-        for (int y = 0; y < 128; ++y)
-            for (int x = 0; x < 128; ++x) changed += out.at(x, y) != ground;
-        EXPECT_EQ(changed, last + 1);
+}
+
+// A storage placed like another, cleared.
+Storage placedLike(StorageJar& jar, const Storage& other)
+{
+    Storage s = jar.keep(TavStorage2::createWithSizeColorFormat(other->size(), TavColor::clear(), 5));
+    s->setLevel(other->level());
+    s->setRectInDocumentSpace(other->rectInDocumentSpace());
+    s->setUntrimmedRectInDocumentSpace(other->untrimmedRectInDocumentSpace());
+    return s;
+}
+
+// One pass of the wind's CPU rows over the whole target, from input 1 (and the gathered source
+// as input 2), as the framework runs them.
+Storage windRowsPass(StorageJar& jar, TavOperation2& wind, int pass, const Storage& input, const Storage& gathered = nullptr)
+{
+    const Storage target = placedLike(jar, input);
+    wind.setInputStorage1(input);
+    EXPECT_TRUE(wind.prepareCPURows());
+    {
+        const TavStorageLock reading(*input, TavStorageLock::Kind::Read), writing(*target, TavStorageLock::Kind::Overwrite);
+        std::optional<TavStorageLock> readingGathered;
+        if (gathered) readingGathered.emplace(*gathered, TavStorageLock::Kind::Read);
+        const TavCPURowPass rows{pass, 2, TavCPUPixels::of(*input), TavCPUPixels::of(*target),
+                                 gathered ? TavCPUPixels::of(*gathered) : TavCPUPixels{}, {0, 0, int(target->width()), int(target->height())}};
+        for (int y = 0; y < rows.area.height; ++y) wind.processCPURow(rows, y);
     }
+    wind.setInputStorage1(nullptr);
+    return target;
+}
+
+// The random map is the one part of the wind whose bits differ between the GL and the rows (their
+// sines differ): over one map, the rows streak as the GL phase 2 does, in every mode and sampling.
+// Nearest reads give the same pixels; bilinear ones mix a continuous lightness, and a step whose
+// lead over the nearer ones lies within rounding of the threshold may start a streak on one path
+// and not on the other: a pixel in a thousand may differ there.
+TEST(StylizeKernelTest, WindRowsStreakOverARandomMapAsTheGLPhaseDoes)
+{
+    // Light and dark dots of full alpha over a translucent ramp: streaks start, cross and fade.
+    const auto picture = [](int x, int y) {
+        const bool dot = (x * 7 + y * 13) % 29 == 0;
+        const uint8_t v = dot ? (x % 2 ? 250 : 10) : uint8_t(60 + (x + 2 * y) % 90);
+        return Pixel{v, uint8_t(v / 2 + y), uint8_t(255 - v), uint8_t(dot ? 255 : 120 + (x * y) % 136)};
+    };
+    const auto map = [](int x, int y) { return Pixel{uint8_t(51 + (x * 37 + y * 11) % 205), uint8_t((x * 5 + y * 23) % 230), 0, 255}; };
+    const double pi = std::numbers::pi;
+    const struct {
+        const char* what;
+        Parameters parameters;
+        int level;
+        bool nearest;
+    } cases[] = {
+        {"linear along x, nearest", {{"mode", 1}, {"angle", pi / 2}}, 1, true},
+        {"linear at an angle, bilinear", {{"mode", 1}, {"angle", 0.5}}, 1, false},
+        {"linear at an angle, nearest", {{"mode", 1}, {"angle", -2.0}, {"forceNearest", true}}, 1, true},
+        {"linear, dark", {{"mode", 1}, {"angle", pi}, {"dark", true}}, 1, true},
+        {"linear at level 2", {{"mode", 1}, {"angle", 0.9}}, 2, false},
+        {"inward", {{"mode", 2}, {"windCenter", QVariant::fromValue(TavPoint(30, 40))}}, 1, false},
+        {"outward, nearest", {{"mode", 3}, {"windCenter", QVariant::fromValue(TavPoint(80, 10))}, {"forceNearest", true}}, 1, true},
+    };
+    const int side = 96;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StorageJar jar;
+        Parameters parameters{{"length", 24}, {"imageWidth", 48}, {"imageHeight", 40}, {"edgeMode", 2}};
+        parameters.insert(parameters.end(), c.parameters.begin(), c.parameters.end());
+        const Kernel wind = stylize("TavWindOperation", parameters);
+        const Storage source = paintedStorage(jar, side, side, picture, c.level);
+        const Storage streaks = paintedStorage(jar, side, side, map, c.level);
+        wind->setInputStorage2(source);
+        const Bytes gl(*runPhase(jar, *wind, streaks, 2));
+        wind->setInputStorage2(nullptr);
+        const Bytes rows(*windRowsPass(jar, *wind, 2, streaks, source));
+        int off = 0, streaked = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                int most = 0, apart = 0;
+                for (size_t ch = 0; ch < 4; ++ch) {
+                    apart = std::max(apart, std::abs(int(gl.at(x, y)[ch]) - int(rows.at(x, y)[ch])));
+                    most = std::max(most, std::abs(int(rows.at(x, y)[ch]) - int(picture(x, y)[ch])));
+                }
+                off += apart > 1;
+                streaked += most > 8;
+            }
+        EXPECT_LE(off, c.nearest ? 0 : side * side / 1000);
+        EXPECT_GT(streaked, side * side / 10);
+    }
+}
+
+// The rows' random map: the shader's noise formula at each pixel's document position, so one seed
+// gives overlapping tiles the same values; spread evenly over the factors' ranges, as the GL map.
+TEST(StylizeKernelTest, WindRowsRandomMapIsAnchoredToTheDocumentAndSpreadLikeTheGLMap)
+{
+    StorageJar jar;
+    const Kernel wind = stylize("TavWindOperation", {{"length", 40}, {"randomSeed", 0.37}});
+    const auto mapOf = [&](const TavRect& placed) {
+        Storage s = jar.keep(TavStorage2::createWithSizeColorFormat(placed.size, TavColor::clear(), 5));
+        s->setRectInDocumentSpace(placed);
+        s->setUntrimmedRectInDocumentSpace(placed);
+        return s;
+    };
+    const Storage first = mapOf(TavRect(0, 0, 128, 128)), overlapping = mapOf(TavRect(64, 32, 128, 128));
+    const Bytes a(*windRowsPass(jar, *wind, 1, first)), b(*windRowsPass(jar, *wind, 1, overlapping));
+    for (int y = 32; y < 128; y += 3)
+        for (int x = 64; x < 128; x += 3) ASSERT_EQ(a.at(x, y), b.at(x - 64, y - 32)) << x << "," << y;
+
+    // Length factor 0.2 … 1 in red, opacity factor 0 … 0.9 in green, evenly: means and spreads of
+    // the uniform laws, on the GL and in the rows alike.
+    const auto expectEven = [](const Bytes& map, const std::string& path) {
+        double sum[2] = {0, 0}, squares[2] = {0, 0};
+        const double n = 128.0 * 128.0;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x)
+                for (size_t ch = 0; ch < 2; ++ch) {
+                    const double v = map.at(x, y)[ch] / 255.0;
+                    sum[ch] += v;
+                    squares[ch] += v * v;
+                }
+        const double low[2] = {0.2, 0.0}, high[2] = {1.0, 0.9};
+        for (size_t ch = 0; ch < 2; ++ch) {
+            const double mean = sum[ch] / n, spread = std::sqrt(squares[ch] / n - mean * mean);
+            EXPECT_NEAR(mean, (low[ch] + high[ch]) / 2, 0.01) << path << " channel " << ch;
+            EXPECT_NEAR(spread, (high[ch] - low[ch]) / std::sqrt(12.0), 0.01) << path << " channel " << ch;
+        }
+    };
+    expectEven(a, "rows");
+    expectEven(Bytes(*runPhase(jar, *wind, first, 1)), "GL");
+
+    // Another seed, another map.
+    wind->setParameterForName(0.81, QStringLiteral("randomSeed"));
+    const Bytes other(*windRowsPass(jar, *wind, 1, first));
+    int same = 0;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) same += other.at(x, y) == a.at(x, y);
+    EXPECT_LT(same, 128 * 128 / 50);
 }
 
 double darkness(const Bytes& out, int width, int height)
@@ -289,12 +446,6 @@ TEST(StylizeKernelTest, GrowthPhasesAndInputs)
         EXPECT_TRUE(k->needsOutputStorageDetails());
     }
 }
-
-// Gives the choice between rows and GL passes back to the device when a test ends.
-struct RowsPreference {
-    explicit RowsPreference(bool preferred) { TavOperation2::setCPURowsPreferred(preferred); }
-    ~RowsPreference() { TavOperation2::setCPURowsPreferred(std::nullopt); }
-};
 
 TEST(StylizeKernelTest, CPURowsGiveThePixelsOfTheGLPasses)
 {
