@@ -18,6 +18,8 @@ public:
     static bool boolValue(const TavOperation2& operation, const QString& name);
     // A point (or a Qt point); absent, or any other value, reads the zero point.
     static TavPoint pointValue(const TavOperation2& operation, const QString& name);
+    // A size (or a Qt size); absent, or any other value, reads the zero size.
+    static TavSize sizeValue(const TavOperation2& operation, const QString& name);
     // For the parameters whose absence means something other than their zero value.
     static bool contains(const TavOperation2& operation, const QString& name);
     // The opacity a pass uses under the automatic rule: the inputAlpha property when it is set

@@ -1,0 +1,38 @@
+#pragma once
+// The liquify vector field as stored: an RGBA 8-bit storage of W columns and 2H rows for a grid of
+// W x H cells, cell (x, y) keeping its x component in row 2y and its y component in row 2y + 1.
+// Each component is stored multiplied by the field's storing multiplier, as n = (v + 2) / 4 in
+// four base-255 digits, so a stored value lies in [-2, 2); values beyond are held to that range
+// before they are encoded (a value of 2 would wrap round to -2). A transparent texel reads -2: a
+// new field is cleared to the encoding of 0 before use. The GL passes use the same encoding
+// (shader library "TavElastifyVectors.glsl"). Plain functions, any thread.
+
+#include "util/TavGeomTypes.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace TavElastifyVectors {
+
+// The largest value the encoding holds.
+constexpr double kLargestStoredValue = 2.0 - 1.0 / 4194304.0;
+
+std::array<uint8_t, 4> encode(double value);
+double decode(const uint8_t* texel);
+
+// Main-memory pixels of a field of W x H cells.
+struct Field {
+    const uint8_t* data = nullptr;
+    size_t bytesPerRow = 0;
+    int width = 0;
+    int height = 0;
+
+    // Both stored components of cell (x, y), which must lie in the grid.
+    TavPoint storedAt(int x, int y) const;
+    // The stored vector at a cell-space position (cell centres at half-integers): bilinear
+    // between the four cells around it, the position held to the grid's centres.
+    TavPoint storedAtPosition(double x, double y) const;
+};
+
+}  // namespace TavElastifyVectors
