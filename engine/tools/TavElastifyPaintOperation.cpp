@@ -9,17 +9,17 @@ namespace {
 const bool tavElastifyPaintOperationRegistered =
     TavOperationRegistry::registerOperation<TavElastifyPaintOperation>(TavElastifyPaintOperation::kClassName);
 
-const QString kResetOnly = QStringLiteral("resetOnly");
-const QString kStoringMultiplier = QStringLiteral("storingMultiplier");
-const QString kPixelsPerVector = QStringLiteral("pixelsPerVector");
-const QString kPaintLocation = QStringLiteral("paintLocation");
-const QString kPaintDirection = QStringLiteral("paintDirection");
-const QString kPaintRadius = QStringLiteral("paintRadius");
-const QString kPaintSize = QStringLiteral("paintSize");
-const QString kPaintStrength = QStringLiteral("paintStrength");
-const QString kPaintMode = QStringLiteral("paintMode");
-const QString kSmoothDirection = QStringLiteral("smoothDirection");
-const QString kVectorsSize = QStringLiteral("vectorsSize");
+const QString kDabResetOnly = QStringLiteral("resetOnly");
+const QString kDabStoringMultiplier = QStringLiteral("storingMultiplier");
+const QString kDabPixelsPerVector = QStringLiteral("pixelsPerVector");
+const QString kDabPaintLocation = QStringLiteral("paintLocation");
+const QString kDabPaintDirection = QStringLiteral("paintDirection");
+const QString kDabPaintRadius = QStringLiteral("paintRadius");
+const QString kDabPaintSize = QStringLiteral("paintSize");
+const QString kDabPaintStrength = QStringLiteral("paintStrength");
+const QString kDabPaintMode = QStringLiteral("paintMode");
+const QString kDabSmoothDirection = QStringLiteral("smoothDirection");
+const QString kDabVectorsSize = QStringLiteral("vectorsSize");
 
 }  // namespace
 
@@ -27,8 +27,8 @@ void TavElastifyPaintOperation::init()
 {
     TavOperation2::init();
     addTextureUniforms();
-    for (const QString& name : {kResetOnly, kStoringMultiplier, kPixelsPerVector, kPaintLocation, kPaintDirection, kPaintRadius,
-                                kPaintStrength, kPaintMode, kSmoothDirection, kVectorsSize})
+    for (const QString& name : {kDabResetOnly, kDabStoringMultiplier, kDabPixelsPerVector, kDabPaintLocation, kDabPaintDirection, kDabPaintRadius,
+                                kDabPaintStrength, kDabPaintMode, kDabSmoothDirection, kDabVectorsSize})
         addUniform(name);
     setGPUProgramWithFragmentShader(TavShaderResource::text("TavElastifyVectors.glsl") +
                                     TavShaderResource::text("TavElastifyPaintOperation.glsl"));
@@ -38,14 +38,14 @@ void TavElastifyPaintOperation::setUniforms()
 {
     TavOperation2::setUniforms();
     setTextureUniforms();
-    setUniformIntForName(TavOperationParameters::boolValue(*this, kResetOnly) ? 1 : 0, kResetOnly);
-    setUniformPointForName(TavOperationParameters::pointValue(*this, kPaintLocation), kPaintLocation);
-    setUniformPointForName(TavOperationParameters::pointValue(*this, kPaintDirection), kPaintDirection);
-    setUniformFloatForName(TavOperationParameters::floatValue(*this, kPaintSize, 0) * 0.5f, kPaintRadius);
-    setUniformFloatForName(TavOperationParameters::floatValue(*this, kPaintStrength, 0), kPaintStrength);
-    setUniformFloatForName(TavOperationParameters::floatValue(*this, kStoringMultiplier, 0), kStoringMultiplier);
-    setUniformFloatForName(TavOperationParameters::floatValue(*this, kPixelsPerVector, 0), kPixelsPerVector);
-    setUniformIntForName(TavOperationParameters::intValue(*this, kPaintMode), kPaintMode);
-    setUniformIntForName(TavOperationParameters::intValue(*this, kSmoothDirection), kSmoothDirection);
-    setUniformSizeForName(TavOperationParameters::sizeValue(*this, kVectorsSize), kVectorsSize);
+    setUniformIntForName(TavOperationParameters::boolValue(*this, kDabResetOnly) ? 1 : 0, kDabResetOnly);
+    setUniformPointForName(TavOperationParameters::pointValue(*this, kDabPaintLocation), kDabPaintLocation);
+    setUniformPointForName(TavOperationParameters::pointValue(*this, kDabPaintDirection), kDabPaintDirection);
+    setUniformFloatForName(TavOperationParameters::floatValue(*this, kDabPaintSize, 0) * 0.5f, kDabPaintRadius);
+    setUniformFloatForName(TavOperationParameters::floatValue(*this, kDabPaintStrength, 0), kDabPaintStrength);
+    setUniformFloatForName(TavOperationParameters::floatValue(*this, kDabStoringMultiplier, 0), kDabStoringMultiplier);
+    setUniformFloatForName(TavOperationParameters::floatValue(*this, kDabPixelsPerVector, 0), kDabPixelsPerVector);
+    setUniformIntForName(TavOperationParameters::intValue(*this, kDabPaintMode), kDabPaintMode);
+    setUniformIntForName(TavOperationParameters::intValue(*this, kDabSmoothDirection), kDabSmoothDirection);
+    setUniformSizeForName(TavOperationParameters::sizeValue(*this, kDabVectorsSize), kDabVectorsSize);
 }
