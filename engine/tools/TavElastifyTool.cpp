@@ -96,6 +96,7 @@ void TavElastifyTool::buildProperties()
         strength->setDefaultUnit(5);
         const auto size = properties()->addRangedPropertyWithKey(sizeKey(m), QStringLiteral("Size"), 0.001f, 1, kDefaultSizes[m - 1], 100);
         size->setIncrementStep(0.01f);
+        size->setPxUnitDecimalPlaces(2);
         size->setDefaultUnit(5);
     }
     const auto interpolation = properties()->addRangedPropertyWithKey(kToolInterpolationKey, QStringLiteral("Interpolation"), 1, 5, 2, 1);
