@@ -1,10 +1,11 @@
 // The perspective distortion: which transforms keep the axes (and so crisp content edges), the
 // sampler path against the fast path, the rects it asks for and gives, and its GL pass held to
-// the CPU passes.
+// the CPU passes; and the nearest-pixel rotation.
 
 #include "KernelTestSupport.h"
 
 #include "engine/tools/TavDistortOperation.h"
+#include "engine/tools/TavFreeTransformOperation.h"
 #include "util/TavPerspectiveTransform.h"
 
 #include <cmath>
@@ -195,4 +196,43 @@ TEST(PerspectiveDistortion, TheGLPassAgreesWithTheCPUPasses)
     EXPECT_EQ(unlike, 0);
     // Cubic numbers sample bilinearly on the GL pass.
     EXPECT_EQ(Bytes(*distortInto(jar, *distortion(shift, content, 4, false), picture, out)).all(), glLinear.all());
+}
+
+TEST(RotationOperation, TurnsAboutTheCentreWithNearestPixels)
+{
+    StorageJar jar;
+    const Storage picture = paintedStorage(jar, 16, 10, translucentPhotoPixel);
+    const auto turned = [&](double angle, std::optional<int> onlyCore = std::nullopt) {
+        const Kernel op = kernelNamed("TavFreeTransformOperation");
+        op->setParameterForName(angle, "angle");
+        op->setParameterForName(8.0, "centerX");
+        op->setParameterForName(5.0, "centerY");
+        if (!onlyCore) return Bytes(*runDirectly(jar, *op, picture));
+        // One worker: every row is its own.
+        Storage output = jar.keep(TavStorage2::createWithSizeColorFormat(picture->size(), TavColor::clear(), 5));
+        output->setLevel(1);
+        output->setRectInDocumentSpace(picture->rectInDocumentSpace());
+        output->setUntrimmedRectInDocumentSpace(picture->rectInDocumentSpace());
+        op->setInputStorage1(picture);
+        op->setOutputStorage(output);
+        EXPECT_TRUE(picture->lockInRAMToRead() && output->lockInRAMToWrite());
+        static_cast<TavFreeTransformOperation&>(*op).processTransformWithCoreCores(*onlyCore, 1);
+        picture->unlock();
+        output->unlock();
+        return Bytes(*output);
+    };
+    const Bytes same = turned(0);
+    const Bytes halfTurn = turned(std::numbers::pi);
+    const Bytes oneWorker = turned(std::numbers::pi, 0);
+    const Bytes quarter = turned(std::numbers::pi / 2);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 16; ++x) {
+            ASSERT_EQ(same.at(x, y), translucentPhotoPixel(x, y)) << x << "," << y;
+            ASSERT_EQ(halfTurn.at(x, y), translucentPhotoPixel(15 - x, 9 - y)) << x << "," << y;
+            ASSERT_EQ(oneWorker.at(x, y), halfTurn.at(x, y)) << x << "," << y;
+        }
+    // A quarter turn of the 16 x 10 picture leaves the left and right ends without a source.
+    EXPECT_EQ(quarter.at(0, 5), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(quarter.at(15, 5), (Pixel{0, 0, 0, 0}));
+    EXPECT_NE(quarter.at(8, 5)[3], 0);
 }
