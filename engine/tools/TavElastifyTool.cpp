@@ -19,9 +19,12 @@
 #include "platform/TLSettings.h"
 #include "platform/TavClock.h"
 #include "platform/TavInputMapping.h"
+#include "platform/TavLocalization.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
 #include "util/TavImageAdditions.h"
+
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -86,6 +89,7 @@ void TavElastifyTool::buildProperties()
     TavTool::buildProperties();
     const auto self = std::static_pointer_cast<TavElastifyTool>(shared_from_this());
     properties()->addActionTarget(QStringLiteral("reconstruct"), self, &TavElastifyTool::reset);
+    properties()->addActionTarget(QStringLiteral("resetElastifyTool"), self, &TavElastifyTool::resetElastifyTool);
     properties()->addActionTarget(QStringLiteral("undo"), self, &TavElastifyTool::undo);
     properties()->addActionTarget(QStringLiteral("redo"), self, &TavElastifyTool::redo);
     const auto mode = properties()->addRangedPropertyWithKey(kToolModeKey, QStringLiteral("Mode"), 1, 8, 1, 1);
@@ -219,6 +223,19 @@ void TavElastifyTool::releaseField()
         if (*storage) (*storage)->cleanup();
         storage->reset();
     }
+}
+
+QString TavElastifyTool::descriptionAttributedString() const
+{
+    const QString text = TavLocalization::tr("Tools", "[ to decrease brush size.  ] to increase brush size.  ⌃ to disable snapping.  ↵ to apply.  Esc to cancel.");
+    QStringList patterns;
+    for (const char* bold : {"[", "]", "⌃", "Esc", "↵"}) patterns.append(QRegularExpression::escape(QString::fromUtf8(bold)));
+    return addAttributesToDescription(text, patterns);
+}
+
+void TavElastifyTool::resetElastifyTool()
+{
+    if (const auto library = TavPresetManager::sharedInstance().toolsContainer()) library->resetActiveTool();
 }
 
 bool TavElastifyTool::canDone() const { return tempUndoManager() && tempUndoManager()->canUndo(); }

@@ -49,6 +49,9 @@ public:
     bool keyDown(int keyCode) override;
     void done();
     void cancel();
+    // The active tool's options back to their defaults.
+    void resetElastifyTool();
+    QString descriptionAttributedString() const override;
     bool forceBrushCursor() const override { return true; }
     std::optional<int> requiredCursorType() const override { return 1; }
     TavSize cursorScreenSize() const override;
