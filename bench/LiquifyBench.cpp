@@ -63,7 +63,7 @@ void benchDab(benchmark::State& state, bool square)
     op->setInputStorage1(scratch);
     op->setOutputStorage(field);
     op->setInputRect(texels);
-    op->setOutputRect(texels);
+    op->setOutputRect(TavRect(0, 0, kFieldSide, 2 * kFieldSide));
     const auto dab = [&] {
         op->process();
         field->copyToRect(*scratch, texels);

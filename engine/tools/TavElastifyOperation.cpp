@@ -33,7 +33,7 @@ constexpr double kNoDisplacement = 0.001;
 // Where a document location's displacement comes from: the field over the liquify bounds, its
 // stored vectors turned into document pixels.
 struct Displacements {
-    TavElastifyVectors::Field field;
+    TavElastifyVectors::DecodedField field;
     TavPoint origin;
     TavSize bounds;
     double scale = 0;
@@ -104,16 +104,14 @@ void TavElastifyOperation::processCPU()
 
     const TavSize grid = TavOperationParameters::sizeValue(*this, kElastifyVectorsSize);
     const float storing = TavOperationParameters::floatValue(*this, kElastifyStoringMultiplier, 0);
+    if (grid.width < 1 || grid.height < 1 || field->width() < grid.width || field->height() < 2 * grid.height) return;
     const Displacements displacements{
-        {field->data8(), size_t(field->bytesPerRow()), int(grid.width), int(grid.height)},
+        TavElastifyVectors::DecodedField({field->data8(), size_t(field->bytesPerRow()), int(grid.width), int(grid.height)}),
         TavOperationParameters::pointValue(*this, kElastifyBoundsOrigin),
         TavOperationParameters::sizeValue(*this, kElastifyBoundsSize),
         storing > 0 ? double(TavOperationParameters::floatValue(*this, kElastifyPixelsPerVector, 0)) / storing *
                           TavOperationParameters::floatValue(*this, kElastifyMultiplier, 0)
                     : 0};
-    if (displacements.field.width < 1 || displacements.field.height < 1 || field->width() < displacements.field.width ||
-        field->height() < 2 * displacements.field.height)
-        return;
     const int interpolation = TavOperationParameters::intValue(*this, kElastifyInterpolation);
     const std::unique_ptr<TavSampler> sampler = TavSamplerClassForInterpolation(interpolation)(*source);
     sampler->setEdgeMode(TavOperationParameters::boolValue(*this, kElastifyClampedEdges) ? TavSampler::kEdgeClamp : TavSampler::kEdgeTransparent);

@@ -431,7 +431,7 @@ TavRect TavElastifyTool::elastifyAtLocationStrengthSizeVectorMode(TavPoint locat
         paint.setInputStorage1(m_vectorsStorage2);
         paint.setOutputStorage(field);
         paint.setInputRect(texels);
-        paint.setOutputRect(texels);
+        paint.setOutputRect(TavRect(0, 0, field->width(), field->height()));
         paint.process();
         field->copyToRect(*m_vectorsStorage2, texels);
     }

@@ -1,5 +1,7 @@
 #include "engine/tools/TavElastifyVectors.h"
 
+#include "platform/TavParallel.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,17 +33,14 @@ TavPoint Field::storedAt(int x, int y) const
 
 TavPoint Field::storedAtPosition(double x, double y) const
 {
-    const double lx = std::clamp(x - 0.5, 0.0, double(width - 1));
-    const double ly = std::clamp(y - 0.5, 0.0, double(height - 1));
-    const int x0 = int(lx), y0 = int(ly);
-    const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
-    const double fx = lx - x0, fy = ly - y0;
-    const auto along = [&](int row) {
-        const TavPoint a = storedAt(x0, row), b = storedAt(x1, row);
-        return TavPoint(a.x + (b.x - a.x) * fx, a.y + (b.y - a.y) * fx);
-    };
-    const TavPoint top = along(y0), bottom = along(y1);
-    return {top.x + (bottom.x - top.x) * fy, top.y + (bottom.y - top.y) * fy};
+    return bilinearAtPosition([this](int cx, int cy) { return storedAt(cx, cy); }, width, height, x, y);
+}
+
+DecodedField::DecodedField(const Field& field) : width(field.width), height(field.height), cells(size_t(width) * size_t(height))
+{
+    TavParallel::apply(size_t(height), [&](size_t y) {
+        for (int x = 0; x < width; ++x) cells[y * size_t(width) + size_t(x)] = field.storedAt(x, int(y));
+    });
 }
 
 }  // namespace TavElastifyVectors

@@ -9,9 +9,11 @@
 
 #include "util/TavGeomTypes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace TavElastifyVectors {
 
@@ -20,6 +22,24 @@ constexpr double kLargestStoredValue = 2.0 - 1.0 / 4194304.0;
 
 std::array<uint8_t, 4> encode(double value);
 double decode(const uint8_t* texel);
+
+// The bilinear read of cells(x, y) at a cell-space position (cell centres at half-integers), the
+// position held to the grid's centres.
+template <class Cells>
+TavPoint bilinearAtPosition(const Cells& cells, int width, int height, double x, double y)
+{
+    const double lx = std::clamp(x - 0.5, 0.0, double(width - 1));
+    const double ly = std::clamp(y - 0.5, 0.0, double(height - 1));
+    const int x0 = int(lx), y0 = int(ly);
+    const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
+    const double fx = lx - x0, fy = ly - y0;
+    const auto along = [&](int row) {
+        const TavPoint a = cells(x0, row), b = cells(x1, row);
+        return TavPoint(a.x + (b.x - a.x) * fx, a.y + (b.y - a.y) * fx);
+    };
+    const TavPoint top = along(y0), bottom = along(y1);
+    return {top.x + (bottom.x - top.x) * fy, top.y + (bottom.y - top.y) * fy};
+}
 
 // Main-memory pixels of a field of W x H cells.
 struct Field {
@@ -33,6 +53,20 @@ struct Field {
     // The stored vector at a cell-space position (cell centres at half-integers): bilinear
     // between the four cells around it, the position held to the grid's centres.
     TavPoint storedAtPosition(double x, double y) const;
+};
+
+// A field's stored vectors decoded once, for passes that read every cell many times.
+struct DecodedField {
+    explicit DecodedField(const Field& field);
+    TavPoint storedAt(int x, int y) const { return cells[size_t(y) * size_t(width) + size_t(x)]; }
+    TavPoint storedAtPosition(double x, double y) const
+    {
+        return bilinearAtPosition([this](int cx, int cy) { return storedAt(cx, cy); }, width, height, x, y);
+    }
+
+    int width = 0;
+    int height = 0;
+    std::vector<TavPoint> cells;
 };
 
 }  // namespace TavElastifyVectors

@@ -1,8 +1,9 @@
 // One liquify dab into the vector field (input 1: a copy of the field; the output: the field).
 // Modes 1-6 displace: the field is read at the displaced position and the displacement added;
 // 7 scales the field towards zero; 8 mixes it with its average along a row or a column. Cells
-// outside the dab's radius are copied; "resetOnly" writes zero vectors everywhere.
-varying vec2 textureCoordinate;
+// outside the dab's radius are copied; "resetOnly" writes zero vectors everywhere it draws. The
+// pass may draw only part of the field (the dab's square): positions come from the fragment's
+// place in the field, not from the quad.
 uniform sampler2D inputImageTexture;
 uniform int resetOnly;
 uniform float storingMultiplier;
@@ -35,7 +36,7 @@ float elastifySmoothed(vec2 cell, float component)
 
 void main()
 {
-    vec2 u = textureCoordinate * vec2(vectorsSize.x, 2.0 * vectorsSize.y);
+    vec2 u = gl_FragCoord.xy;
     vec2 cell = vec2(u.x, floor(u.y / 2.0) + 0.5);
     float component = mod(floor(u.y), 2.0);
     if (resetOnly == 1) {
@@ -45,7 +46,7 @@ void main()
     vec2 v = cell - paintLocation;
     float d = length(v);
     if (d > paintRadius) {
-        gl_FragColor = texture2D(inputImageTexture, textureCoordinate);
+        gl_FragColor = texture2D(inputImageTexture, u / vec2(vectorsSize.x, 2.0 * vectorsSize.y));
         return;
     }
     float falloff = pow((cos(sqrt(d / paintRadius) * 3.14159265) + 1.0) * 0.5, 0.7);

@@ -40,7 +40,8 @@ struct Dab {
     bool resetOnly = false;
 };
 
-// Runs the dab on the field over the texel rect (the whole field without one) from a copy of it.
+// Runs the dab on the field from a copy of it, drawing only the texel rect (the whole field
+// without one).
 void paint(StorageJar& jar, const Storage& field, int width, int height, double storingMultiplier, const Dab& dab,
            std::optional<TavRect> texels = std::nullopt)
 {
@@ -55,11 +56,11 @@ void paint(StorageJar& jar, const Storage& field, int width, int height, double 
     op->setParameterForName(4.0, "pixelsPerVector");
     op->setParameterForName(dab.resetOnly, "resetOnly");
     op->setParameterForName(QVariant::fromValue(TavSize(width, height)), "vectorsSize");
-    const TavRect rect = texels.value_or(TavRect(0, 0, field->width(), field->height()));
+    const TavRect whole(0, 0, field->width(), field->height());
     op->setInputStorage1(copyOf(jar, field));
     op->setOutputStorage(field);
-    op->setInputRect(rect);
-    op->setOutputRect(rect);
+    op->setInputRect(texels.value_or(whole));
+    op->setOutputRect(whole);
     op->process();
     op->setInputStorage1(nullptr);
     op->setOutputStorage(nullptr);
