@@ -201,3 +201,18 @@ TEST_F(ElastifyToolTest, UndoAndRedoStepThroughStrokes)
     elastifyTool->redo();
     EXPECT_EQ(texelsOf(*elastifyTool->vectorsStorage()), second);
 }
+
+TEST_F(ElastifyToolTest, TheStoredFieldComesBackWithItsMultiplier)
+{
+    elastifyTool->properties()->setFloatForKey(0.5f, QStringLiteral("multiplier"));
+    elastifyTool->elastifyAtLocationStrengthSizeVectorMode({30, 30}, 1, 6, TavPoint(), TavElastifyTool::kGrow);
+    const std::vector<uint8_t> painted = texelsOf(*elastifyTool->vectorsStorage());
+    elastifyTool->storeVectors();
+    elastifyTool->reset();
+    elastifyTool->properties()->setFloatForKey(1, QStringLiteral("multiplier"));
+    ASSERT_NE(texelsOf(*elastifyTool->vectorsStorage()), painted);
+    ASSERT_TRUE(elastifyTool->canRestoreVectors());
+    elastifyTool->restoreVectors();
+    EXPECT_EQ(texelsOf(*elastifyTool->vectorsStorage()), painted);
+    EXPECT_FLOAT_EQ(elastifyTool->multiplier(), 0.5f);
+}
