@@ -104,11 +104,24 @@ void TavElastifyOperation::processCPU()
 
     const TavSize grid = TavOperationParameters::sizeValue(*this, kElastifyVectorsSize);
     const float storing = TavOperationParameters::floatValue(*this, kElastifyStoringMultiplier, 0);
-    if (grid.width < 1 || grid.height < 1 || field->width() < grid.width || field->height() < 2 * grid.height) return;
+    const TavPoint origin = TavOperationParameters::pointValue(*this, kElastifyBoundsOrigin);
+    const TavSize bounds = TavOperationParameters::sizeValue(*this, kElastifyBoundsSize);
+    if (grid.width < 1 || grid.height < 1 || field->width() < grid.width || field->height() < 2 * grid.height || bounds.width <= 0 ||
+        bounds.height <= 0)
+        return;
+    // The cells under the output, and one around them for the bilinear reads, decoded once.
+    const TavRect placed = output->untrimmedRectInDocumentSpace();
+    const auto cellsAlong = [](double from, double to, double start, double side, double cells) {
+        const int first = int(std::floor((from - start) / side * cells)) - 1;
+        const int end = int(std::ceil((to - start) / side * cells)) + 2;
+        return std::pair{std::clamp(first, 0, int(cells) - 1), std::clamp(end, 1, int(cells))};
+    };
+    const auto [cx0, cx1] = cellsAlong(placed.minX(), placed.maxX(), origin.x, bounds.width, grid.width);
+    const auto [cy0, cy1] = cellsAlong(placed.minY(), placed.maxY(), origin.y, bounds.height, grid.height);
     const Displacements displacements{
-        TavElastifyVectors::DecodedField({field->data8(), size_t(field->bytesPerRow()), int(grid.width), int(grid.height)}),
-        TavOperationParameters::pointValue(*this, kElastifyBoundsOrigin),
-        TavOperationParameters::sizeValue(*this, kElastifyBoundsSize),
+        TavElastifyVectors::DecodedField({field->data8(), size_t(field->bytesPerRow()), int(grid.width), int(grid.height)},
+                                         cx0, cy0, std::max(cx1, cx0 + 1), std::max(cy1, cy0 + 1)),
+        origin, bounds,
         storing > 0 ? double(TavOperationParameters::floatValue(*this, kElastifyPixelsPerVector, 0)) / storing *
                           TavOperationParameters::floatValue(*this, kElastifyMultiplier, 0)
                     : 0};
@@ -119,7 +132,6 @@ void TavElastifyOperation::processCPU()
 
     // Output pixel (x, y) at document location origin + (x + 0.5, y + 0.5) pixels of the level;
     // the source is read in its own pixels, its rect at level 1.
-    const TavRect placed = output->untrimmedRectInDocumentSpace();
     const double step = placed.width() / output->width();
     const TavRect valid = output->rectInPixels().offsetBy(-output->untrimmedRectInPixels().origin.x, -output->untrimmedRectInPixels().origin.y);
     const TavPoint sourceOrigin = source->rectInPixels().origin;

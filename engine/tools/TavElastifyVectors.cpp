@@ -36,10 +36,12 @@ TavPoint Field::storedAtPosition(double x, double y) const
     return bilinearAtPosition([this](int cx, int cy) { return storedAt(cx, cy); }, width, height, x, y);
 }
 
-DecodedField::DecodedField(const Field& field) : width(field.width), height(field.height), cells(size_t(width) * size_t(height))
+DecodedField::DecodedField(const Field& field, int x0, int y0, int x1, int y1)
+    : width(field.width), height(field.height), x0(x0), y0(y0), x1(x1), y1(y1), cells(size_t(x1 - x0) * size_t(y1 - y0))
 {
-    TavParallel::apply(size_t(height), [&](size_t y) {
-        for (int x = 0; x < width; ++x) cells[y * size_t(width) + size_t(x)] = field.storedAt(x, int(y));
+    TavParallel::apply(size_t(y1 - y0), [&](size_t row) {
+        const int y = y0 + int(row);
+        for (int x = x0; x < x1; ++x) cells[row * size_t(x1 - x0) + size_t(x - x0)] = field.storedAt(x, y);
     });
 }
 

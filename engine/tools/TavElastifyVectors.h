@@ -55,10 +55,11 @@ struct Field {
     TavPoint storedAtPosition(double x, double y) const;
 };
 
-// A field's stored vectors decoded once, for passes that read every cell many times.
+// The stored vectors of a window of a field's cells, [x0, x1) x [y0, y1), decoded once for passes
+// that read them many times; reads must stay inside the window once held to the grid.
 struct DecodedField {
-    explicit DecodedField(const Field& field);
-    TavPoint storedAt(int x, int y) const { return cells[size_t(y) * size_t(width) + size_t(x)]; }
+    DecodedField(const Field& field, int x0, int y0, int x1, int y1);
+    TavPoint storedAt(int x, int y) const { return cells[size_t(y - y0) * size_t(x1 - x0) + size_t(x - x0)]; }
     TavPoint storedAtPosition(double x, double y) const
     {
         return bilinearAtPosition([this](int cx, int cy) { return storedAt(cx, cy); }, width, height, x, y);
@@ -66,6 +67,7 @@ struct DecodedField {
 
     int width = 0;
     int height = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     std::vector<TavPoint> cells;
 };
 

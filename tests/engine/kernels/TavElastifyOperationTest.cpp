@@ -36,7 +36,8 @@ struct Pass {
     bool showOriginal = false;
 };
 
-Bytes liquify(StorageJar& jar, const Storage& source, const Storage& field, const Pass& run)
+// Over the source's place, or over the document rect given.
+Bytes liquify(StorageJar& jar, const Storage& source, const Storage& field, const Pass& run, std::optional<TavRect> over = std::nullopt)
 {
     const Kernel op = kernelNamed("TavElastifyOperation");
     op->setParameterForName(QVariant::fromValue(TavPoint(0, 0)), "elastifyBoundsOrigin");
@@ -53,7 +54,22 @@ Bytes liquify(StorageJar& jar, const Storage& source, const Storage& field, cons
     for (const char* name : {"layerWidth", "layerHeight"}) op->setParameterForName(kLayerSide, QLatin1String(name));
     op->setAuxStorage(field);
     op->setAuxStorage2(source);
-    const Storage output = runDirectly(jar, *op, source);
+    Storage output;
+    if (over) {
+        output = jar.keep(TavStorage2::createWithSizeColorFormat(over->size, TavColor::clear(), 5));
+        output->setLevel(1);
+        output->setRectInDocumentSpace(*over);
+        output->setUntrimmedRectInDocumentSpace(*over);
+        op->setInputStorage1(source);
+        op->setOutputStorage(output);
+        op->setInputRect(TavRect(TavPoint(), source->size()));
+        op->setOutputRect(TavRect(TavPoint(), over->size));
+        op->process();
+        op->setInputStorage1(nullptr);
+        op->setOutputStorage(nullptr);
+    } else {
+        output = runDirectly(jar, *op, source);
+    }
     op->setAuxStorage(nullptr);
     op->setAuxStorage2(nullptr);
     return Bytes(*output);
@@ -164,4 +180,17 @@ TEST(ElastifyOperation, TheCPUPassWeighsItsFourSamplesByTheirAlpha)
         }
     EXPECT_GT(weighed, 100);
     EXPECT_GT(clear, 100);
+}
+
+TEST(ElastifyOperation, APartOfTheOutputIsThatPartOfTheWhole)
+{
+    StorageJar jar;
+    const Storage source = sourceOf(jar);
+    const Storage swirl = fieldOf(jar, [](int x, int y) { return TavPoint(3 * std::sin(y * 0.9), -2 * std::cos(x * 0.7)); });
+    for (const Pass& run : {Pass{.cpu = true, .interpolation = 2}, Pass{.cpu = false, .interpolation = 2}}) {
+        const Bytes whole = liquify(jar, source, swirl, run);
+        const Bytes part = liquify(jar, source, swirl, run, TavRect(20, 4, 12, 16));
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 12; ++x) ASSERT_EQ(part.at(x, y), whole.at(20 + x, 4 + y)) << describe(run) << " at " << x << "," << y;
+    }
 }
