@@ -93,16 +93,19 @@ std::shared_ptr<TavOperation2> liquifyOperation(const std::shared_ptr<TavStorage
     return op;
 }
 
+// The layer's pixels in main memory only, as the commit's source is.
 std::shared_ptr<TavStorage2> layerSource()
 {
-    auto source = TavStorage2::createWithSizeColorFormat(TavSize(kLayerSide, kLayerSide), TavColor::clear(), 5);
+    const auto painted = TavStorage2::createWithSizeColorFormat(TavSize(kLayerSide, kLayerSide), TavColor::clear(), 5);
+    if (painted->lockInRAMToWrite()) {
+        for (uint64_t i = 0; i < painted->sizeInBytes(); ++i) painted->data8()[i] = uint8_t((i * 7) >> 6) | 0x40;
+        painted->markNotPlain();
+        painted->unlock();
+    }
+    auto source = TavStorage2::createWithRAMStorage(*painted);
+    painted->cleanup();
     source->setLevel(1);
     source->setRectInPixels(TavRect(0, 0, kLayerSide, kLayerSide));
-    if (source->lockInRAMToWrite()) {
-        for (uint64_t i = 0; i < source->sizeInBytes(); ++i) source->data8()[i] = uint8_t((i * 7) >> 6) | 0x40;
-        source->markNotPlain();
-        source->unlock();
-    }
     return source;
 }
 
