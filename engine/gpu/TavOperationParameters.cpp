@@ -46,6 +46,14 @@ TavColor TavOperationParameters::colorValue(const TavOperation2& operation, cons
     return value.metaType() == QMetaType::fromType<TavColor>() ? value.value<TavColor>() : TavColor::black();
 }
 
+TavSize TavOperationParameters::sizeValue(const TavOperation2& operation, const QString& name)
+{
+    const QVariant value = operation.parameters().value(name);
+    if (value.metaType() == QMetaType::fromType<TavSize>()) return value.value<TavSize>();
+    if (value.metaType() == QMetaType::fromType<QSizeF>()) return TavSize(value.toSizeF().width(), value.toSizeF().height());
+    return TavSize();
+}
+
 bool TavOperationParameters::contains(const TavOperation2& operation, const QString& name)
 {
     return operation.parameters().contains(name);

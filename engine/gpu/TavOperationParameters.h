@@ -21,6 +21,8 @@ public:
     static TavPoint pointValue(const TavOperation2& operation, const QString& name);
     // A colour; absent, or any other value, reads opaque black.
     static TavColor colorValue(const TavOperation2& operation, const QString& name);
+    // A size (or a Qt size); absent, or any other value, reads the zero size.
+    static TavSize sizeValue(const TavOperation2& operation, const QString& name);
     // For the parameters whose absence means something other than their zero value.
     static bool contains(const TavOperation2& operation, const QString& name);
     // The opacity a pass uses under the automatic rule: the inputAlpha property when it is set

@@ -1,29 +1,25 @@
 #include "engine/tools/TavDistortOperation.h"
 
 #include "engine/gpu/TavOperationRegistry.h"
+#include "engine/gpu/TavShaderResource.h"
 #include "engine/storage/TavCubicSampler.h"
 #include "engine/storage/TavLinearSampler.h"
 #include "engine/storage/TavPremultipliedWindow.h"
 #include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavStorageLock.h"
 #include "engine/storage/TavWriter.h"
 #include "platform/TavParallel.h"
 #include "util/TavGeomUtilities.h"
 #include "util/TavPerspectiveTransform.h"
 
 #include <algorithm>
+#include <QDebug>
+
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
-
-struct TavDistortOperation::Values {
-    TavPerspectiveTransform transform;
-    TavRect contentBounds;
-    int64_t interpolation = 0;
-    bool highestQuality = false;
-    bool keepEdgeColorIfPossible = false;
-};
 
 namespace {
 
@@ -34,7 +30,9 @@ const QString kContentBounds = QStringLiteral("contentBounds");
 const QString kInterpolation = QStringLiteral("interpolation");
 const QString kHighestQuality = QStringLiteral("highestQuality");
 const QString kMakeOpaque = QStringLiteral("makeOpaque");
-const QString kKeepEdgeColor = QStringLiteral("keepEdgeColorIfPossible");
+const std::array<QString, 9> kMatrixUniforms = {
+    QStringLiteral("m00"), QStringLiteral("m01"), QStringLiteral("m02"), QStringLiteral("m10"), QStringLiteral("m11"),
+    QStringLiteral("m12"), QStringLiteral("m20"), QStringLiteral("m21"), QStringLiteral("m22")};
 
 TavPoint mapPoint(const TavPerspectiveTransform& t, double x, double y)
 {
@@ -43,14 +41,31 @@ TavPoint mapPoint(const TavPerspectiveTransform& t, double x, double y)
     return {(t.m00 * x + t.m01 * y + t.m02) / w, (t.m10 * x + t.m11 * y + t.m12) / w};
 }
 
+// Output pixel (j, i) stands for the level position (j + u.x + 0.5, i + u.y + 0.5), u the origin
+// of the output's untrimmed rect: its source position through the processing transform.
+TavPoint sourceOfPixel(const TavPerspectiveTransform& toSource, TavPoint u, int j, int i)
+{
+    return mapPoint(toSource, j + u.x + 0.5, i + u.y + 0.5);
+}
+
 // Whether the level's corner images keep the axes (possibly swapped): scales, translations,
 // mirrors and quarter turns do; other rotations, skews and perspective do not.
-bool keepsAxes(const TavPoint q[4])
+bool keepsAxes(const std::array<TavPoint, 4>& q)
 {
     const auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-6; };
     const bool swapped = same(q[0].x, q[1].x) && same(q[2].x, q[3].x) && same(q[0].y, q[2].y) && same(q[1].y, q[3].y);
     const bool kept = same(q[0].x, q[2].x) && same(q[1].x, q[3].x) && same(q[0].y, q[1].y) && same(q[2].y, q[3].y);
     return swapped || kept;
+}
+
+// The signed area of the corner b between a and c.
+double turnAt(TavPoint a, TavPoint b, TavPoint c) { return (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x); }
+
+// A quad in ring order is convex when the turns at opposite corners agree in sign.
+bool isConvexQuad(const QList<TavPoint>& q)
+{
+    return q.size() == 4 && turnAt(q[3], q[0], q[1]) * turnAt(q[1], q[2], q[3]) > 0 &&
+           turnAt(q[0], q[1], q[2]) * turnAt(q[2], q[3], q[0]) > 0;
 }
 
 // Moves a sample within half a pixel of a content edge to the nearest pixel centre on its own
@@ -103,29 +118,92 @@ TavDistortOperation::TavDistortOperation() = default;
 
 TavDistortOperation::~TavDistortOperation() = default;
 
-TavDistortOperation::Values TavDistortOperation::valuesFromParameters() const
+void TavDistortOperation::init()
+{
+    TavOperation2::init();
+    addTextureUniforms();
+    addUniform(kInterpolation);
+    for (const QString& name : kMatrixUniforms) addUniform(name);
+    setGPUProgramWithFragmentShader(TavShaderResource::text("TavDistortOperation.glsl"));
+}
+
+void TavDistortOperation::setUniforms()
+{
+    TavOperation2::setUniforms();
+    setTextureUniforms();
+    // Document space at every level: the shader maps document locations.
+    const LevelValues v = updateValuesFromParametersForLevel(1);
+    const TavPerspectiveTransform inverse = TavPerspectiveTransformInvert(v.perspectiveTransform);
+    setUniformIntForName(v.interpolation == 1 ? 0 : 1, kInterpolation);
+    const double entries[9] = {inverse.m00, inverse.m01, inverse.m02, inverse.m10, inverse.m11,
+                               inverse.m12, inverse.m20, inverse.m21, inverse.m22};
+    for (size_t i = 0; i < kMatrixUniforms.size(); ++i) setUniformFloatForName(float(entries[i]), kMatrixUniforms[i]);
+}
+
+TavDistortOperation::LevelValues TavDistortOperation::updateValuesFromParametersForLevel(int level) const
 {
     const QVariantMap& p = parameters();
-    Values v;
-    v.transform = p.value(kTransform).value<TavPerspectiveTransform>();
+    LevelValues v;
     v.contentBounds = p.value(kContentBounds).value<TavRect>();
+    v.perspectiveTransform = p.value(kTransform).value<TavPerspectiveTransform>();
+    updateMatrixForLevel(v, level);
     v.interpolation = p.value(kInterpolation).toLongLong();
-    v.highestQuality = p.value(kHighestQuality).toBool();
-    v.keepEdgeColorIfPossible = p.value(kKeepEdgeColor).toBool();
     return v;
+}
+
+void TavDistortOperation::updateMatrixForLevel(LevelValues& values, int level)
+{
+    const double s = valueForMipmapLevel(1, level);
+    std::array<TavPoint, 4> q;
+    const TavPoint corners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (size_t i = 0; i < q.size(); ++i) {
+        const TavPoint p = mapPoint(values.perspectiveTransform, corners[i].x, corners[i].y);
+        q[i] = TavPoint(p.x * s, p.y * s);
+    }
+    values.perspectiveTransformForCurrentLevel = TavPerspectiveTransformMakeRectToQuad(q[0], q[1], q[2], q[3], TavRect(0, 0, s, s));
+    values.keepEdgeColor = keepsAxes(q);
 }
 
 bool TavDistortOperation::allowGPUProcessing() const { return !parameters().value(kHighestQuality).toBool(); }
 
+TavRect TavDistortOperation::destRectFromRect(const TavRect& rect) const
+{
+    const LevelValues v = updateValuesFromParametersForLevel(1);
+    return TavBoundingRectOfPoints(TavPointsApplyPerspectiveTransform(TavQuadFromRect(rect), v.perspectiveTransform)).integral();
+}
+
+bool TavDistortOperation::mapsContentToConvexQuad(const LevelValues& v) const
+{
+    const TavPerspectiveTransform& t = v.perspectiveTransform;
+    const QList<TavPoint> corners = TavPolygonFromRect(v.contentBounds);
+    // A weight that changes sign between corners puts part of the content behind the viewer.
+    int front = 0;
+    for (const TavPoint& c : corners) front += t.m20 * c.x + t.m21 * c.y + t.m22 > 0 ? 1 : 0;
+    if (front != 0 && front != corners.size()) return false;
+    return isConvexQuad(TavPointsApplyPerspectiveTransform(corners, t));
+}
+
+QList<TavPoint> TavDistortOperation::realContentPointsForRect(const TavRect& rect, int level) const
+{
+    const TavRect grown = rect.insetBy(-1, -1);
+    const LevelValues v = updateValuesFromParametersForLevel(level);
+    if (!mapsContentToConvexQuad(v)) return TavPolygonFromRect(grown);
+    const QList<TavPoint> content = TavPointsApplyPerspectiveTransform(TavPolygonFromRect(v.contentBounds), v.perspectiveTransform);
+    return TavPolygonIntersection(TavPolygonFromRect(grown), content);
+}
+
 TavRect TavDistortOperation::sourceRectFromRectInLevel(const TavRect& rect, int level) const
 {
-    const Values v = valuesFromParameters();
-    const QList<TavPoint> content =
-        TavPointsApplyPerspectiveTransform(TavPolygonFromRect(v.contentBounds), v.transform);
-    const QList<TavPoint> reached = TavPolygonIntersection(TavPolygonFromRect(rect.insetBy(-1, -1)), content);
+    const LevelValues v = updateValuesFromParametersForLevel(1);
+    if (!mapsContentToConvexQuad(v)) {
+        // The clip assumes convex polygons: read everything rather than too little.
+        qWarning("TavDistortOperation: the transformed content folds over; the whole content is read");
+        return v.contentBounds.integral();
+    }
+    const QList<TavPoint> reached = realContentPointsForRect(rect, 1);
     if (reached.size() < 2) return TavRect::zero();
     const TavRect needed =
-        TavBoundingRectOfPoints(TavPointsApplyPerspectiveTransform(reached, TavPerspectiveTransformInvert(v.transform)));
+        TavBoundingRectOfPoints(TavPointsApplyPerspectiveTransform(reached, TavPerspectiveTransformInvert(v.perspectiveTransform)));
     int margin = int(std::ldexp(1.0, level - 1));
     if (v.interpolation >= 3) margin *= 2;
     const TavRect source = needed.insetBy(-margin, -margin).intersection(v.contentBounds).integral();
@@ -136,47 +214,59 @@ void TavDistortOperation::processCPU()
 {
     const StorageRef& input = inputStorage1();
     const StorageRef& output = outputStorage();
-    if (!input || !output || !output->data8()) return;
-    const Values v = valuesFromParameters();
+    if (!input || !output) return;
+    // Both passes write every pixel of the output.
+    const TavStorageLock inputLock(*input, TavStorageLock::Kind::Read);
+    const TavStorageLock outputLock(*output, TavStorageLock::Kind::Overwrite);
+    if (!inputLock.hasPixels() || !outputLock.hasPixels()) return;
     if (parameters().contains(kMakeOpaque)) m_makeOpaque = parameters().value(kMakeOpaque).toBool();
-    const bool makeOpaque = m_makeOpaque;
+    const LevelValues v = updateValuesFromParametersForLevel(mipmapLevelOfInputStorage());
+    m_perspectiveTransformForProcessing = TavPerspectiveTransformInvert(v.perspectiveTransformForCurrentLevel);
+    const bool highestQuality = parameters().value(kHighestQuality).toBool();
+    if (input->format() == 5 && output->format() == 5 && (!highestQuality || v.interpolation == 1)) processFastTransform(v);
+    else processTransform(v);
+}
 
-    // The transform in the pixels of the input's level, and its inverse for sampling.
+void TavDistortOperation::processFastTransform(const LevelValues&)
+{
+    const StorageRef& input = inputStorage1();
+    const StorageRef& output = outputStorage();
+    const TavPerspectiveTransform& toSource = m_perspectiveTransformForProcessing;
+    const TavPoint u = output->untrimmedRectInPixels().origin;
+    const TavPoint in = input->rectInPixels().origin;
+    const int width = output->width();
+    const auto sourceOf = [&](int j, int i) { return sourceOfPixel(toSource, u, j, i); };
+    // Nearest RGBA 8-bit: a 32-bit copy per pixel, straight from the raw rows.
+    TavParallel::apply(size_t(output->height()), [&](size_t row) {
+        const int i = int(row);
+        auto* target = reinterpret_cast<uint32_t*>(output->data8() + size_t(i) * size_t(output->bytesPerRow()));
+        for (int j = 0; j < width; ++j) {
+            const TavPoint p = sourceOf(j, i);
+            const double column = std::round(p.x - in.x - 0.5), line = std::round(p.y - in.y - 0.5);
+            uint32_t pixel = 0;
+            if (column >= 0 && column < input->width() && line >= 0 && line < input->height())
+                std::memcpy(&pixel, input->data8() + size_t(line) * size_t(input->bytesPerRow()) + size_t(column) * 4, 4);
+            target[j] = pixel;
+        }
+    });
+}
+
+void TavDistortOperation::processTransform(const LevelValues& v)
+{
+    const StorageRef& input = inputStorage1();
+    const StorageRef& output = outputStorage();
+    const TavPerspectiveTransform& toSource = m_perspectiveTransformForProcessing;
+    const bool makeOpaque = m_makeOpaque;
+    const bool keepEdge = v.keepEdgeColor;
+    // The content bounds in the level's pixels, so the edges stay crisp at every level.
     const double s = valueForMipmapLevel(1, mipmapLevelOfInputStorage());
-    TavPoint q[4];
-    const TavPoint corners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    for (int i = 0; i < 4; ++i) {
-        const TavPoint p = mapPoint(v.transform, corners[i].x, corners[i].y);
-        q[i] = TavPoint(p.x * s, p.y * s);
-    }
-    const TavPerspectiveTransform toSource = TavPerspectiveTransformInvert(
-        TavPerspectiveTransformMakeRectToQuad(q[0], q[1], q[2], q[3], TavRect(0, 0, s, s)));
-    const bool keepEdge = v.keepEdgeColorIfPossible && keepsAxes(q);
     const TavRect bounds(v.contentBounds.origin.x * s, v.contentBounds.origin.y * s, v.contentBounds.size.width * s,
                          v.contentBounds.size.height * s);
-
     const TavPoint u = output->untrimmedRectInPixels().origin;
     const TavPoint in = input->rectInPixels().origin;
     const TavRect inside = output->rectInPixels().offsetBy(-u.x, -u.y);
     const int width = output->width();
-    const auto sourceOf = [&](int j, int i) { return mapPoint(toSource, j + u.x + 0.5, i + u.y + 0.5); };
-
-    if (input->format() == 5 && output->format() == 5 && (!v.highestQuality || v.interpolation == 1)) {
-        // Nearest RGBA 8-bit: a 32-bit copy per pixel, straight from the raw rows.
-        TavParallel::apply(size_t(output->height()), [&](size_t row) {
-            const int i = int(row);
-            auto* target = reinterpret_cast<uint32_t*>(output->data8() + size_t(i) * size_t(output->bytesPerRow()));
-            for (int j = 0; j < width; ++j) {
-                const TavPoint p = sourceOf(j, i);
-                const double column = std::round(p.x - in.x - 0.5), line = std::round(p.y - in.y - 0.5);
-                uint32_t pixel = 0;
-                if (column >= 0 && column < input->width() && line >= 0 && line < input->height())
-                    std::memcpy(&pixel, input->data8() + size_t(line) * size_t(input->bytesPerRow()) + size_t(column) * 4, 4);
-                target[j] = pixel;
-            }
-        });
-        return;
-    }
+    const auto sourceOf = [&](int j, int i) { return sourceOfPixel(toSource, u, j, i); };
 
     // The input position sampled for output pixel (j, i); none outside the output's rect.
     const double insideX0 = inside.minX(), insideX1 = inside.maxX(), insideY0 = inside.minY(), insideY1 = inside.maxY();

@@ -80,13 +80,15 @@ TEST_F(Resample, CheckOpaqueKeepsAnOpaqueSourceOpaqueToItsLastPixels)
     // Outside the destination's rectangle a tile is transparent.
     EXPECT_EQ(tilePixel(*out, 667, 0), 0u);
 
-    // Without the opacity rules the outermost pixels blend with the transparency outside.
+    // Without the opacity rules a transform that keeps the axes still keeps the outermost pixels
+    // inside the content, so they do not blend with the transparency outside.
     source->bufferInLevel(1)->transformDestBufferInterpolation(
         TavPerspectiveTransformMakeRectToQuad(TavPoint(0.45, 0.45), TavPoint(667.45, 0.45), TavPoint(0.45, 333.45),
                                               TavPoint(667.45, 333.45), TavRect(0, 0, 2000, 1000)),
         *out, 2);
-    EXPECT_LT(alphaOf(tilePixel(*out, 0, 100)), 255u);
+    EXPECT_EQ(alphaOf(tilePixel(*out, 0, 100)), 255u);
     EXPECT_EQ(alphaOf(tilePixel(*out, 300, 100)), 255u);
+    EXPECT_EQ(alphaOf(tilePixel(*out, 300, 0)), 255u);
 }
 
 TEST_F(Resample, NearestTransformCopiesPixelsAndLeavesUnreachedTilesClear)
@@ -102,7 +104,9 @@ TEST_F(Resample, NearestTransformCopiesPixelsAndLeavesUnreachedTilesClear)
 }
 
 // Doubled with a quarter-pixel shift, straight and mirrored: every output pixel is the cubic sample
-// of the whole source at its position (exact in binary), across tile borders and the last pixels.
+// of the whole source at its position (exact in binary), across tile borders. The outermost
+// columns and rows sample within half a pixel of the content's edge, which the scale's edge
+// treatment moves inside the content; the distortion tests cover them.
 TEST(CubicTransform, EveryPixelIsTheSamplersOwnSample)
 {
     auto source = makePyramid(TavRect(0, 0, 600, 300));
@@ -125,11 +129,11 @@ TEST(CubicTransform, EveryPixelIsTheSamplersOwnSample)
         for (const auto& tile : out->allStorages()) {
             const TavRect u = tile->untrimmedRectInDocumentSpace();
             ASSERT_TRUE(tile->lockInRAMToRead());
-            // Pixels of the tile past the destination's rectangle stay clear.
-            const int width = std::min(tile->width(), 1200 - int(u.origin.x));
-            const int height = std::min(tile->height(), 600 - int(u.origin.y));
-            for (int y = 0; y < height; ++y)
-                for (int x = y % 5; x < width; x += 5) {
+            // Up to the last column and row but one; pixels past the destination stay clear.
+            const int width = std::min(tile->width(), 1199 - int(u.origin.x));
+            const int height = std::min(tile->height(), 599 - int(u.origin.y));
+            for (int y = u.origin.y == 0 ? 1 : 0; y < height; ++y)
+                for (int x = u.origin.x == 0 ? 1 + y % 5 : y % 5; x < width; x += 5) {
                     const double dx = u.origin.x + x + 0.5, dy = u.origin.y + y + 0.5;
                     const double sx = mirrored ? (1200.25 - dx) / 2 : (dx - 0.25) / 2;
                     ASSERT_EQ(pixelOf(*tile, x, y), sampler.sampleAt(sx, (dy - 0.25) / 2))

@@ -1,0 +1,238 @@
+// The perspective distortion: which transforms keep the axes (and so crisp content edges), the
+// sampler path against the fast path, the rects it asks for and gives, and its GL pass held to
+// the CPU passes; and the nearest-pixel rotation.
+
+#include "KernelTestSupport.h"
+
+#include "engine/tools/TavDistortOperation.h"
+#include "engine/tools/TavFreeTransformOperation.h"
+#include "util/TavPerspectiveTransform.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using namespace kerneltest;
+
+using Distortion = std::shared_ptr<TavDistortOperation>;
+
+TavPerspectiveTransform matrix(double a, double b, double c, double d, double e, double f, double g = 0, double h = 0, double i = 1)
+{
+    return {a, b, c, d, e, f, g, h, i};
+}
+
+// A turn by the angle about (cx, cy).
+TavPerspectiveTransform turn(double radians, double cx, double cy)
+{
+    const double c = std::cos(radians), s = std::sin(radians);
+    return matrix(c, -s, cx - c * cx + s * cy, s, c, cy - s * cx - c * cy);
+}
+
+Distortion distortion(const TavPerspectiveTransform& t, const TavRect& content, int64_t interpolation, bool highestQuality)
+{
+    auto op = TavOperation2::createOperation<TavDistortOperation>();
+    op->setParameterForName(QVariant::fromValue(t), "perspectiveTransform");
+    op->setParameterForName(QVariant::fromValue(content), "contentBounds");
+    op->setParameterForName(qlonglong(interpolation), "interpolation");
+    op->setParameterForName(highestQuality, "highestQuality");
+    return op;
+}
+
+// Runs the operation directly from the input into a new storage over the document rect, on the
+// CPU when asked even without "highestQuality".
+Storage distortInto(StorageJar& jar, TavDistortOperation& op, const Storage& input, const TavRect& rect, bool forceCPU = false)
+{
+    Storage output = jar.keep(TavStorage2::createWithSizeColorFormat(rect.size, TavColor::clear(), 5));
+    output->setLevel(1);
+    output->setRectInDocumentSpace(rect);
+    output->setUntrimmedRectInDocumentSpace(rect);
+    op.setForceCPUProcessing(forceCPU);
+    op.setInputStorage1(input);
+    op.setOutputStorage(output);
+    op.setInputRect(TavRect(TavPoint(), input->size()));
+    op.setOutputRect(TavRect(TavPoint(), rect.size));
+    op.process();
+    op.setInputStorage1(nullptr);
+    op.setOutputStorage(nullptr);
+    return output;
+}
+
+const Pixel kRed{255, 0, 0, 255};
+
+Storage redSquare(StorageJar& jar) { return paintedStorage(jar, 8, 8, [](int, int) { return kRed; }); }
+
+// Pixels of the output whose alpha is neither 0 nor 255.
+int blendedPixels(const Bytes& out, int width, int height)
+{
+    int blended = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) blended += out.alpha(x, y) > 0 && out.alpha(x, y) < 255;
+    return blended;
+}
+
+}  // namespace
+
+TEST(PerspectiveDistortion, TheEdgesStayCrispExactlyWhereTheTransformKeepsTheAxes)
+{
+    struct Case {
+        const char* name;
+        TavPerspectiveTransform transform;
+        bool keepsAxes;
+    };
+    const Case cases[] = {
+        {"scale", matrix(2, 0, 0, 0, 3, 0), true},
+        {"translation", matrix(1, 0, 10.25, 0, 1, -3), true},
+        {"mirror", matrix(-1, 0, 100, 0, 1, 0), true},
+        {"quarter turn", turn(std::numbers::pi / 2, 50, 20), true},
+        {"half turn", turn(std::numbers::pi, 50, 20), true},
+        {"turn by 30 degrees", turn(std::numbers::pi / 6, 50, 20), false},
+        {"skew", matrix(1, 0.2, 0, 0, 1, 0), false},
+        {"perspective", matrix(1, 0, 0, 0, 1, 0, 0.001, 0, 1), false},
+    };
+    for (const Case& c : cases)
+        for (const int level : {1, 3}) {
+            // The flag the callers send makes no difference.
+            for (const bool asked : {false, true}) {
+                const auto op = distortion(c.transform, TavRect(0, 0, 100, 40), 3, true);
+                op->setParameterForName(asked, "keepEdgeColorIfPossible");
+                EXPECT_EQ(op->updateValuesFromParametersForLevel(level).keepEdgeColor, c.keepsAxes) << c.name << " at level " << level;
+            }
+        }
+}
+
+TEST(PerspectiveDistortion, TheSamplerPathKeepsAxisAlignedEdgesAndBlendsTurnedOnes)
+{
+    StorageJar jar;
+    const Storage square = redSquare(jar);
+    const TavRect content(0, 0, 8, 8);
+    // Doubled, and doubled with a quarter turn onto the same place: every outermost pixel of the
+    // 16 x 16 result is the square's red, for every sampler.
+    for (const auto& [name, transform] : {std::pair{"doubled", matrix(2, 0, 0, 0, 2, 0)}, {"turned", matrix(0, -2, 16, 2, 0, 0)}})
+        for (const int64_t interpolation : {2, 3, 4, 5}) {
+            const auto op = distortion(transform, content, interpolation, true);
+            const Bytes out(*distortInto(jar, *op, square, TavRect(0, 0, 16, 16)));
+            for (int k = 0; k < 16; ++k)
+                for (const auto& [x, y] : {std::pair{k, 0}, {k, 15}, {0, k}, {15, k}})
+                    ASSERT_EQ(out.at(x, y), kRed) << name << " with interpolation " << interpolation << " at " << x << "," << y;
+        }
+    // Turned by 30 degrees, the outermost pixels blend with the transparency outside.
+    const auto turned = distortion(turn(std::numbers::pi / 6, 8, 8), content.offsetBy(4, 4), 2, true);
+    const Storage shifted = redSquare(jar);
+    shifted->setRectInDocumentSpace(content.offsetBy(4, 4));
+    shifted->setUntrimmedRectInDocumentSpace(content.offsetBy(4, 4));
+    EXPECT_GT(blendedPixels(Bytes(*distortInto(jar, *turned, shifted, TavRect(0, 0, 16, 16))), 16, 16), 8);
+}
+
+TEST(PerspectiveDistortion, MakeOpaqueBlackensTheOutsideOnlyOnTheSamplerPath)
+{
+    StorageJar jar;
+    const Storage square = redSquare(jar);
+    const auto transform = matrix(1, 0, 4, 0, 1, 4);
+    const TavRect around(0, 0, 16, 16);
+
+    const auto sampled = distortion(transform, TavRect(0, 0, 8, 8), 2, true);
+    sampled->setParameterForName(true, "makeOpaque");
+    const Bytes general(*distortInto(jar, *sampled, square, around));
+    EXPECT_EQ(general.at(1, 1), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(general.at(8, 8), kRed);
+    // Kept for the next pass without the parameter.
+    sampled->parameters().remove("makeOpaque");
+    EXPECT_EQ(Bytes(*distortInto(jar, *sampled, square, around)).at(14, 14), (Pixel{0, 0, 0, 255}));
+
+    const auto fast = distortion(transform, TavRect(0, 0, 8, 8), 1, false);
+    fast->setParameterForName(true, "makeOpaque");
+    const Bytes nearest(*distortInto(jar, *fast, square, around, true));
+    EXPECT_EQ(nearest.at(1, 1), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(nearest.at(8, 8), kRed);
+}
+
+TEST(PerspectiveDistortion, RectsFollowTheMappedCornersAndFoldedContentReadsEverything)
+{
+    const TavRect content(0, 0, 100, 50);
+    const auto turned = distortion(turn(std::numbers::pi / 6, 0, 0), content, 2, true);
+    // The corners (0, 0), (10, 0), (0, 10), (10, 10) turned: x from −5 to 8.66, y from 0 to 13.66.
+    EXPECT_EQ(turned->destRectFromRect(TavRect(0, 0, 10, 10)), TavRect(-5, 0, 14, 14));
+    // A tile the content does not reach reads nothing.
+    EXPECT_EQ(turned->sourceRectFromRectInLevel(TavRect(1024, 1024, 512, 512), 1), TavRect::zero());
+    EXPECT_TRUE(turned->realContentPointsForRect(TavRect(1024, 1024, 512, 512), 1).isEmpty());
+    EXPECT_FALSE(turned->realContentPointsForRect(TavRect(0, 0, 512, 512), 1).isEmpty());
+
+    // A perspective whose weight changes sign over the content folds it over: the clip cannot
+    // be trusted, so the whole content is read.
+    const auto folded = distortion(matrix(1, 0, 0, 0, 1, 0, -0.02, 0, 1), content, 2, true);
+    EXPECT_EQ(folded->sourceRectFromRectInLevel(TavRect(0, 0, 16, 16), 1), content);
+    EXPECT_EQ(folded->realContentPointsForRect(TavRect(0, 0, 16, 16), 1).size(), 4);
+}
+
+TEST(PerspectiveDistortion, TheGLPassAgreesWithTheCPUPasses)
+{
+    StorageJar jar;
+    const Storage picture = paintedStorage(jar, 64, 32, translucentPhotoPixel);
+    const TavRect content(0, 0, 64, 32);
+    const auto shift = matrix(1, 0, 10.25, 0, 1, 0);
+    const TavRect out(0, 0, 80, 32);
+
+    // Nearest: the GL pass and the fast path copy the same pixels.
+    const Bytes glNearest(*distortInto(jar, *distortion(shift, content, 1, false), picture, out));
+    const Bytes fastNearest(*distortInto(jar, *distortion(shift, content, 1, false), picture, out, true));
+    EXPECT_EQ(glNearest.all(), fastNearest.all());
+    EXPECT_EQ(glNearest.at(10, 5), translucentPhotoPixel(0, 5));
+
+    // Bilinear on the GL pass and the CPU's linear sampler, away from the content's edges where
+    // only the sampler path keeps samples inside.
+    const Bytes glLinear(*distortInto(jar, *distortion(shift, content, 2, false), picture, out));
+    const Bytes cpuLinear(*distortInto(jar, *distortion(shift, content, 2, true), picture, out));
+    int unlike = 0;
+    for (int y = 1; y < 31; ++y)
+        for (int x = 12; x < 73; ++x)
+            for (size_t c = 0; c < 4; ++c) {
+                const int gl = glLinear.at(x, y)[c], cpu = cpuLinear.at(x, y)[c];
+                const int alpha = cpuLinear.alpha(x, y);
+                // A straight colour of a nearly clear pixel is compared as it shows.
+                const bool alike = std::abs(gl - cpu) <= 1 || (c < 3 && std::abs(gl * glLinear.alpha(x, y) - cpu * alpha) <= 255);
+                unlike += !alike;
+            }
+    EXPECT_EQ(unlike, 0);
+    // Cubic numbers sample bilinearly on the GL pass.
+    EXPECT_EQ(Bytes(*distortInto(jar, *distortion(shift, content, 4, false), picture, out)).all(), glLinear.all());
+}
+
+TEST(RotationOperation, TurnsAboutTheCentreWithNearestPixels)
+{
+    StorageJar jar;
+    const Storage picture = paintedStorage(jar, 16, 10, translucentPhotoPixel);
+    const auto turned = [&](double angle, std::optional<int> onlyCore = std::nullopt) {
+        const Kernel op = kernelNamed("TavFreeTransformOperation");
+        op->setParameterForName(angle, "angle");
+        op->setParameterForName(8.0, "centerX");
+        op->setParameterForName(5.0, "centerY");
+        if (!onlyCore) return Bytes(*runDirectly(jar, *op, picture));
+        // One worker: every row is its own.
+        Storage output = jar.keep(TavStorage2::createWithSizeColorFormat(picture->size(), TavColor::clear(), 5));
+        output->setLevel(1);
+        output->setRectInDocumentSpace(picture->rectInDocumentSpace());
+        output->setUntrimmedRectInDocumentSpace(picture->rectInDocumentSpace());
+        op->setInputStorage1(picture);
+        op->setOutputStorage(output);
+        EXPECT_TRUE(picture->lockInRAMToRead() && output->lockInRAMToWrite());
+        static_cast<TavFreeTransformOperation&>(*op).processTransformWithCoreCores(*onlyCore, 1);
+        picture->unlock();
+        output->unlock();
+        return Bytes(*output);
+    };
+    const Bytes same = turned(0);
+    const Bytes halfTurn = turned(std::numbers::pi);
+    const Bytes oneWorker = turned(std::numbers::pi, 0);
+    const Bytes quarter = turned(std::numbers::pi / 2);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 16; ++x) {
+            ASSERT_EQ(same.at(x, y), translucentPhotoPixel(x, y)) << x << "," << y;
+            ASSERT_EQ(halfTurn.at(x, y), translucentPhotoPixel(15 - x, 9 - y)) << x << "," << y;
+            ASSERT_EQ(oneWorker.at(x, y), halfTurn.at(x, y)) << x << "," << y;
+        }
+    // A quarter turn of the 16 x 10 picture leaves the left and right ends without a source.
+    EXPECT_EQ(quarter.at(0, 5), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(quarter.at(15, 5), (Pixel{0, 0, 0, 0}));
+    EXPECT_NE(quarter.at(8, 5)[3], 0);
+}
