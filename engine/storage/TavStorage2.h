@@ -87,7 +87,8 @@ public:
     void unlock();
     bool isLocked() const { return m_lockedCount > 0; }
 
-    void readPixelsTo(uint8_t* bytes) const;
+    // Reads the whole texture into rows of bytesPerRow() bytes; false when the GL could not.
+    bool readPixelsTo(uint8_t* bytes) const;
     // Reads w x h pixels at (x, y), which lie inside the storage, from its texture into rows of
     // bytesPerRow bytes, without bringing the whole storage into RAM. Answers false, reading
     // nothing, unless the texture alone holds the pixels (none in RAM, none swapped out) and the
