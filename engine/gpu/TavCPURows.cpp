@@ -80,15 +80,64 @@ bool coversWhole(const TavCPUArea& area, const TavCPUPixels& pixels)
 }  // namespace
 
 namespace {
+// The storages whose pixels the rows left in RAM as their textures' copies during one evaluation
+// of the graph, for the rows of the passes that read them next: the inputs they read and the
+// pooled outputs they computed whole. The copies go when the evaluation ends: they only hold what
+// the GL has while nothing draws into their textures, and the pooled storages serve other
+// outputs after it.
+class KeptInRAM {
+public:
+    static KeptInRAM& instance()
+    {
+        static KeptInRAM kept;
+        return kept;
+    }
+    bool keeping() const { return m_depth > 0; }
+    void keep(const std::shared_ptr<TavStorage2>& storage) { m_storages.push_back(storage); }
+    void enter() { ++m_depth; }
+    void leave()
+    {
+        if (--m_depth > 0) return;
+        for (const std::weak_ptr<TavStorage2>& kept : m_storages)
+            if (const std::shared_ptr<TavStorage2> storage = kept.lock()) storage->dropTextureCopy();
+        m_storages.clear();
+    }
+
+private:
+    int m_depth = 0;
+    std::vector<std::weak_ptr<TavStorage2>> m_storages;
+};
+}  // namespace
+
+TavCPURows::EvaluationScope::EvaluationScope() { KeptInRAM::instance().enter(); }
+
+TavCPURows::EvaluationScope::~EvaluationScope() { KeptInRAM::instance().leave(); }
+
+namespace {
 // The pixels of an input, placed already, in RAM: its own, or those of a lock taken for the run
 // (to read and write where the run also writes the storage); false where none can be had.
-bool takePixelsToRead(TavStorage2& storage, bool written, std::optional<TavStorageLock>& lock, TavCPUPixels& pixels)
+bool takePixelsToRead(const std::shared_ptr<TavStorage2>& storage, bool written, std::optional<TavStorageLock>& lock,
+                      TavCPUPixels& pixels)
 {
-    lock.emplace(storage, written ? TavStorageLock::Kind::ReadAndWrite : TavStorageLock::Kind::Read);
+    lock.emplace(*storage, written ? TavStorageLock::Kind::ReadAndWrite : TavStorageLock::Kind::Read);
     if (!lock->hasPixels()) return false;
-    pixels.data = storage.data8();
-    pixels.bytesPerRow = size_t(storage.bytesPerRow());
+    if (!written && lock->lockedHere() && KeptInRAM::instance().keeping()) {
+        storage->keepPixelsAsTextureCopy();
+        KeptInRAM::instance().keep(storage);
+    }
+    pixels.data = storage->data8();
+    pixels.bytesPerRow = size_t(storage->bytesPerRow());
     return true;
+}
+}  // namespace
+
+namespace {
+// Whether the pixels the last pass writes over the whole output stay in RAM beside its texture
+// for the passes that read it next: a pooled storage, which only the graph's next pass reads,
+// during an evaluation of the graph.
+bool keepsOutputInRAM(const TavStorage2& output, const TavStorage2& input, const TavStorage2* input2)
+{
+    return KeptInRAM::instance().keeping() && output.isAux() && &output != &input && &output != input2;
 }
 }  // namespace
 
@@ -112,9 +161,9 @@ void TavCPURows::run(TavOperation2& operation, const std::optional<TavRect>& kep
     TavCPUPixels source = TavCPUPixels::of(*input);
     TavCPUPixels source2 = input2 ? TavCPUPixels::of(*input2) : TavCPUPixels{};
     std::optional<TavStorageLock> reading, reading2;
-    if (!takePixelsToRead(*input, input == output, reading, source)) return;
+    if (!takePixelsToRead(input, input == output, reading, source)) return;
     // An input 2 that is also the output is read before the last pass writes it.
-    if (input2 && !takePixelsToRead(*input2, input2 == output, reading2, source2)) return;
+    if (input2 && !takePixelsToRead(input2, input2 == output, reading2, source2)) return;
     if (!operation.prepareCPURows()) return;
 
     std::vector<std::unique_ptr<PassScratch>> scratch;
@@ -128,9 +177,13 @@ void TavCPURows::run(TavOperation2& operation, const std::optional<TavRect>& kep
         } else {
             // Taken once every earlier pass is done, so that a run given up leaves the output as
             // it was; a last pass over all of it needs none of its old pixels.
-            writing.emplace(*output, coversWhole(area, outputPixels) ? TavStorageLock::Kind::Overwrite
-                                                                     : TavStorageLock::Kind::ReadAndWrite);
+            const bool whole = coversWhole(area, outputPixels);
+            writing.emplace(*output, whole ? TavStorageLock::Kind::Overwrite : TavStorageLock::Kind::ReadAndWrite);
             if (writing->hasPixels()) target = TavCPUPixels::of(*output);
+            if (target.data && whole && writing->lockedHere() && keepsOutputInRAM(*output, *input, input2.get())) {
+                output->keepPixelsAsTextureCopy();
+                KeptInRAM::instance().keep(output);
+            }
         }
         if (!target.data) return;
         const TavCPURowPass rows{pass, passes, source, target, source2, area};

@@ -520,6 +520,7 @@ bool TavStorage2::lockTextureInRAM()
     // Without a texture (its creation failed, or the pixels could not be brought back) there is
     // nothing to read from or to write back to.
     if (m_framebuffer == kNoGLObject) return false;
+    if (m_lockedToRead && takeTextureCopyAsPixels()) return true;
     settleTextureCopy();
     m_bytesPerRow = fixBytesPerRow(width() * m_bytesPerPixel);
     releaseRAMPixelsKeepingLock();
@@ -545,15 +546,19 @@ void TavStorage2::unlock()
 
 void TavStorage2::unlockTextureFromRAM()
 {
+    const bool keepAsCopy = std::exchange(m_keepsPixelsAsCopy, false);
     if (std::exchange(m_textureAwaitsPixels, false) && m_data8) {
         // The texture is made from the pixels, which then go; without one they stay in RAM.
         if (!createTextureAndFramebuffer()) m_lockedCount = 1;
         return;
     }
-    if (m_lockedToWrite && m_data8 && m_texture != kNoGLObject) {
-        TavGPUContext::sharedContext().bindTextureInUnitWithFilterWithClamp(this, GL_TEXTURE0, GL_NEAREST,
-                                                                            GL_CLAMP_TO_EDGE);
-        storePixelsFrom(m_data8);
+    if (m_data8 && m_texture != kNoGLObject) {
+        if (m_lockedToWrite) {
+            TavGPUContext::sharedContext().bindTextureInUnitWithFilterWithClamp(this, GL_TEXTURE0, GL_NEAREST,
+                                                                                GL_CLAMP_TO_EDGE);
+            storePixelsFrom(m_data8);
+        }
+        if (keepAsCopy && adoptPixelsAsTextureCopy()) return;
     }
     cleanupRAMContent();
 }
