@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -93,19 +94,35 @@ public:
         return kept;
     }
     bool keeping() const { return m_depth > 0; }
-    void keep(const std::shared_ptr<TavStorage2>& storage) { m_storages.push_back(storage); }
+    // An evaluation that reaches many tiles (a far level's tile from those of level one) keeps
+    // the copies of the latest ones alone: the passes over one tile read what they keep next. A
+    // run keeps at most its three storages, far fewer than are kept, so none it still holds under
+    // a lock is dropped here.
+    void keep(const std::shared_ptr<TavStorage2>& storage)
+    {
+        if (m_storages.size() == kMostKept) {
+            drop(m_storages.front());
+            m_storages.pop_front();
+        }
+        m_storages.push_back(storage);
+    }
     void enter() { ++m_depth; }
     void leave()
     {
         if (--m_depth > 0) return;
-        for (const std::weak_ptr<TavStorage2>& kept : m_storages)
-            if (const std::shared_ptr<TavStorage2> storage = kept.lock()) storage->dropTextureCopy();
+        for (const std::weak_ptr<TavStorage2>& kept : m_storages) drop(kept);
         m_storages.clear();
     }
 
 private:
+    static constexpr size_t kMostKept = 16;
+    static void drop(const std::weak_ptr<TavStorage2>& kept)
+    {
+        if (const std::shared_ptr<TavStorage2> storage = kept.lock()) storage->dropTextureCopy();
+    }
+
     int m_depth = 0;
-    std::vector<std::weak_ptr<TavStorage2>> m_storages;
+    std::deque<std::weak_ptr<TavStorage2>> m_storages;
 };
 }  // namespace
 
