@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -80,15 +81,80 @@ bool coversWhole(const TavCPUArea& area, const TavCPUPixels& pixels)
 }  // namespace
 
 namespace {
+// The storages whose pixels the rows left in RAM as their textures' copies during one evaluation
+// of the graph, for the rows of the passes that read them next: the inputs they read and the
+// pooled outputs they computed whole. The copies go when the evaluation ends: they only hold what
+// the GL has while nothing draws into their textures, and the pooled storages serve other
+// outputs after it.
+class KeptInRAM {
+public:
+    static KeptInRAM& instance()
+    {
+        static KeptInRAM kept;
+        return kept;
+    }
+    bool keeping() const { return m_depth > 0; }
+    // An evaluation that reaches many tiles (a far level's tile from those of level one) keeps
+    // the copies of the latest ones alone: the passes over one tile read what they keep next. A
+    // run keeps at most its three storages, far fewer than are kept, so none it still holds under
+    // a lock is dropped here.
+    void keep(const std::shared_ptr<TavStorage2>& storage)
+    {
+        if (m_storages.size() == kMostKept) {
+            drop(m_storages.front());
+            m_storages.pop_front();
+        }
+        m_storages.push_back(storage);
+    }
+    void enter() { ++m_depth; }
+    void leave()
+    {
+        if (--m_depth > 0) return;
+        for (const std::weak_ptr<TavStorage2>& kept : m_storages) drop(kept);
+        m_storages.clear();
+    }
+
+private:
+    static constexpr size_t kMostKept = 16;
+    static void drop(const std::weak_ptr<TavStorage2>& kept)
+    {
+        if (const std::shared_ptr<TavStorage2> storage = kept.lock()) storage->dropTextureCopy();
+    }
+
+    int m_depth = 0;
+    std::deque<std::weak_ptr<TavStorage2>> m_storages;
+};
+}  // namespace
+
+TavCPURows::EvaluationScope::EvaluationScope() { KeptInRAM::instance().enter(); }
+
+TavCPURows::EvaluationScope::~EvaluationScope() { KeptInRAM::instance().leave(); }
+
+namespace {
 // The pixels of an input, placed already, in RAM: its own, or those of a lock taken for the run
 // (to read and write where the run also writes the storage); false where none can be had.
-bool takePixelsToRead(TavStorage2& storage, bool written, std::optional<TavStorageLock>& lock, TavCPUPixels& pixels)
+bool takePixelsToRead(const std::shared_ptr<TavStorage2>& storage, bool written, std::optional<TavStorageLock>& lock,
+                      TavCPUPixels& pixels)
 {
-    lock.emplace(storage, written ? TavStorageLock::Kind::ReadAndWrite : TavStorageLock::Kind::Read);
+    lock.emplace(*storage, written ? TavStorageLock::Kind::ReadAndWrite : TavStorageLock::Kind::Read);
     if (!lock->hasPixels()) return false;
-    pixels.data = storage.data8();
-    pixels.bytesPerRow = size_t(storage.bytesPerRow());
+    if (!written && lock->lockedHere() && KeptInRAM::instance().keeping()) {
+        storage->keepPixelsAsTextureCopy();
+        KeptInRAM::instance().keep(storage);
+    }
+    pixels.data = storage->data8();
+    pixels.bytesPerRow = size_t(storage->bytesPerRow());
     return true;
+}
+}  // namespace
+
+namespace {
+// Whether the pixels the last pass writes over the whole output stay in RAM beside its texture
+// for the passes that read it next: a pooled storage, which only the graph's next pass reads,
+// during an evaluation of the graph.
+bool keepsOutputInRAM(const TavStorage2& output, const TavStorage2& input, const TavStorage2* input2)
+{
+    return KeptInRAM::instance().keeping() && output.isAux() && &output != &input && &output != input2;
 }
 }  // namespace
 
@@ -112,9 +178,9 @@ void TavCPURows::run(TavOperation2& operation, const std::optional<TavRect>& kep
     TavCPUPixels source = TavCPUPixels::of(*input);
     TavCPUPixels source2 = input2 ? TavCPUPixels::of(*input2) : TavCPUPixels{};
     std::optional<TavStorageLock> reading, reading2;
-    if (!takePixelsToRead(*input, input == output, reading, source)) return;
+    if (!takePixelsToRead(input, input == output, reading, source)) return;
     // An input 2 that is also the output is read before the last pass writes it.
-    if (input2 && !takePixelsToRead(*input2, input2 == output, reading2, source2)) return;
+    if (input2 && !takePixelsToRead(input2, input2 == output, reading2, source2)) return;
     // An operation that reads the gathered source in all its phases finds it as input 2 of every
     // pass, as its GL phases after the first do (unless the last pass overwrites it).
     if (!input2 && input != output && operation.needsOriginalStorageInAllPhases()) source2 = source;
@@ -131,9 +197,13 @@ void TavCPURows::run(TavOperation2& operation, const std::optional<TavRect>& kep
         } else {
             // Taken once every earlier pass is done, so that a run given up leaves the output as
             // it was; a last pass over all of it needs none of its old pixels.
-            writing.emplace(*output, coversWhole(area, outputPixels) ? TavStorageLock::Kind::Overwrite
-                                                                     : TavStorageLock::Kind::ReadAndWrite);
+            const bool whole = coversWhole(area, outputPixels);
+            writing.emplace(*output, whole ? TavStorageLock::Kind::Overwrite : TavStorageLock::Kind::ReadAndWrite);
             if (writing->hasPixels()) target = TavCPUPixels::of(*output);
+            if (target.data && whole && writing->lockedHere() && keepsOutputInRAM(*output, *input, input2.get())) {
+                output->keepPixelsAsTextureCopy();
+                KeptInRAM::instance().keep(output);
+            }
         }
         if (!target.data) return;
         const TavCPURowPass rows{pass, passes, source, target, source2, area};

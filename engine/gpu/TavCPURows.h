@@ -164,6 +164,17 @@ public:
         if (first < n) body(first, n - first);
     }
 
+    // While one lives, the pooled outputs the rows compute whole keep their pixels in RAM beside
+    // their textures, for the rows that read them next without a read-back; the outermost one
+    // going drops them. The graph processor holds one for each evaluation.
+    class EvaluationScope {
+    public:
+        EvaluationScope();
+        ~EvaluationScope();
+        EvaluationScope(const EvaluationScope&) = delete;
+        EvaluationScope& operator=(const EvaluationScope&) = delete;
+    };
+
     // Whether the operation's input 2 is an 8-bit RGBA storage of input 1's size, which the GL
     // pass reads pixel for pixel beside it, as forAreaOfRowOfTwo does.
     static bool inputsPairUp(const TavOperation2& operation);

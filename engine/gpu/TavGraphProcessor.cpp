@@ -1,5 +1,6 @@
 #include "engine/gpu/TavGraphProcessor.h"
 
+#include "engine/gpu/TavCPURows.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/gpu/TavPassthroughOperation.h"
@@ -203,6 +204,7 @@ void TavGraphProcessor::auxUnlockOperationStorage(const StorageRef& storage)
 StorageRef TavGraphProcessor::cleanStorageWithNodeAtLocationInLevelReqNode(const NodeRef& node, TavPoint location,
                                                                            int32_t level, const NodeRef& reqNode)
 {
+    const TavCPURows::EvaluationScope evaluation;
     const std::shared_ptr<TavOperation2> operation = node->operation();
     if (!operation) return nullptr;
     const std::shared_ptr<TavTiledBuffer> buffer = node->tiledBufferInLevel(level);

@@ -12,9 +12,12 @@ using Floats = float __attribute__((vector_size(TavVectorWidth::kBytes)));
 using Ints = int32_t __attribute__((vector_size(TavVectorWidth::kBytes)));
 using Words = uint16_t __attribute__((vector_size(TavVectorWidth::kBytes / 2)));
 constexpr int kLanes = int(TavVectorWidth::kBytes / sizeof(float));
-// Eight vectors of sums stay in registers while the taps go by.
+// Eight vectors of sums stay in registers while the taps of rows go by. Along a line the taps of
+// one pixel overlap those of the next, and the compiler keeps the overlapping loads in registers
+// too: there four vectors of sums stay in registers where eight would be spilled, which halves
+// the time of the pass.
 constexpr int kBlockVectors = 8;
-constexpr int kBlock = kBlockVectors * kLanes;
+constexpr int kLineBlockVectors = 4;
 constexpr int kChannels = 4;
 // The premultiplied 16-bit products are in units of 1 / (255 × 255).
 constexpr float kUnitsPerOne = 255.0f * 255.0f;
@@ -31,6 +34,18 @@ Ints loadWords(const uint16_t* at)
     Words w;
     std::memcpy(&w, at, sizeof w);
     return __builtin_convertvector(w, Ints);
+}
+
+// One pixel's four channels in a small vector, worked on as one: the premultiplied units of a
+// straight pixel are its channels with the alpha's replaced by 255, times the alpha.
+using PixelInts = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
+using PixelFloats = float __attribute__((vector_size(4 * sizeof(float))));
+using PixelWords = uint16_t __attribute__((vector_size(4 * sizeof(uint16_t))));
+
+template <class Pixel>
+Pixel withFullAlpha(const uint8_t* pixel)
+{
+    return Pixel{pixel[0], pixel[1], pixel[2], 255};
 }
 
 // The taps of a line of premultiplied units in floats: the centre at element k, and the pair of
@@ -57,20 +72,21 @@ struct RowTaps {
 
 // sums[k] = weights[0] × middle(k) + Σ weights[i] × pair(i, k) for k in first … end − 1: blocks
 // of vectors held in registers across all taps, the last elements one by one.
-template <class Taps>
+template <int BlockVectors = kBlockVectors, class Taps>
 void weigh(const std::vector<float>& weights, int first, int end, float* sums, const Taps& taps)
 {
+    constexpr int block = BlockVectors * kLanes;
     const int count = int(weights.size());
     int k = first;
-    for (; k + kBlock <= end; k += kBlock) {
-        Floats acc[kBlockVectors];
+    for (; k + block <= end; k += block) {
+        Floats acc[BlockVectors];
         const Floats centre = Floats{} + weights[0];
 #pragma GCC unroll 8
-        for (int v = 0; v < kBlockVectors; ++v) acc[v] = centre * taps.middle(k + v * kLanes);
+        for (int v = 0; v < BlockVectors; ++v) acc[v] = centre * taps.middle(k + v * kLanes);
         for (int i = 1; i < count; ++i) {
             const Floats weight = Floats{} + weights[size_t(i)];
 #pragma GCC unroll 8
-            for (int v = 0; v < kBlockVectors; ++v) acc[v] += weight * taps.pair(i, k + v * kLanes);
+            for (int v = 0; v < BlockVectors; ++v) acc[v] += weight * taps.pair(i, k + v * kLanes);
         }
         std::memcpy(sums + k, acc, sizeof acc);
     }
@@ -220,19 +236,18 @@ void TavBlurRows::blurAlongRow(const TavCPURowPass& pass, int y) const
         }
         const uint8_t* pixel = sourceRow + size_t(x) * kChannels;
         const int alpha = m_kernel.invertAlpha ? 255 - pixel[3] : pixel[3];
-        for (int c = 0; c < 3; ++c) units[c] = float(pixel[c] * alpha);
-        units[3] = float(alpha * 255);
+        const PixelFloats premultiplied = __builtin_convertvector(withFullAlpha<PixelInts>(pixel) * alpha, PixelFloats);
+        std::memcpy(units, &premultiplied, sizeof premultiplied);
     }
     float* sums = sized(tSums, size_t(elements));
-    weigh(m_kernel.taps, 0, elements, sums, LineTaps{line + reach * kChannels});
+    weigh<kLineBlockVectors>(m_kernel.taps, 0, elements, sums, LineTaps{line + reach * kChannels});
 
     uint8_t* straight = sized(tStraight, size_t(elements));
     storeStraightPixels(sums, end - begin, m_kernel.norm, 0, straight);
     uint16_t* products = out + begin * kChannels;
     for (int k = 0; k < elements; k += kChannels) {
-        const int alpha = straight[k + 3];
-        for (int c = 0; c < 3; ++c) products[k + c] = uint16_t(straight[k + c] * alpha);
-        products[k + 3] = uint16_t(alpha * 255);
+        const PixelWords product = withFullAlpha<PixelWords>(straight + k) * uint16_t(straight[k + 3]);
+        std::memcpy(products + k, &product, sizeof product);
     }
 }
 

@@ -426,12 +426,14 @@ void TavStorage2::loadToVRAMForReadingAndWriting()
     touch();
 }
 
-void TavStorage2::readPixelsTo(uint8_t* bytes) const
+bool TavStorage2::readPixelsTo(uint8_t* bytes) const
 {
-    if (!bytes) return;
+    if (!bytes) return false;
     const auto tf = TavTextureFormat::forPixelFormat(m_format);
-    if (!tf) return;
+    if (!tf) return false;
+    takeGLError();   // earlier errors are not this read's
     gl().glReadPixels(0, 0, width(), height(), tf->format, tf->type, bytes);
+    return takeGLError() == GL_NO_ERROR;
 }
 
 void TavStorage2::storePixelsFrom(const uint8_t* bytes) const
@@ -518,14 +520,16 @@ bool TavStorage2::lockTextureInRAM()
     // Without a texture (its creation failed, or the pixels could not be brought back) there is
     // nothing to read from or to write back to.
     if (m_framebuffer == kNoGLObject) return false;
+    if (m_lockedToRead && takeTextureCopyAsPixels()) return true;
     settleTextureCopy();
     m_bytesPerRow = fixBytesPerRow(width() * m_bytesPerPixel);
     releaseRAMPixelsKeepingLock();
-    // Zeroed, so a read-back that fails leaves transparent pixels, never old heap contents.
-    if (!allocateRAMPixels()) return false;
-    if (!m_lockedToRead) return true;
+    if (!m_lockedToRead) return allocateRAMPixels();
+    // The read-back writes every pixel, so the bytes need no zeroing first, which costs as much
+    // as the read itself; a read-back that fails leaves transparent pixels, never heap contents.
+    if (!allocateRAMPixelsToOverwrite()) return false;
     TavGPUContext::sharedContext().bindFramebufferWithSizeWithTexture(framebuffer(), m_size, texture());
-    readPixelsTo(m_data8);
+    if (!readPixelsTo(m_data8)) std::memset(m_data8, 0, sizeInBytes());
     return true;
 }
 
@@ -542,15 +546,19 @@ void TavStorage2::unlock()
 
 void TavStorage2::unlockTextureFromRAM()
 {
+    const bool keepAsCopy = std::exchange(m_keepsPixelsAsCopy, false);
     if (std::exchange(m_textureAwaitsPixels, false) && m_data8) {
         // The texture is made from the pixels, which then go; without one they stay in RAM.
         if (!createTextureAndFramebuffer()) m_lockedCount = 1;
         return;
     }
-    if (m_lockedToWrite && m_data8 && m_texture != kNoGLObject) {
-        TavGPUContext::sharedContext().bindTextureInUnitWithFilterWithClamp(this, GL_TEXTURE0, GL_NEAREST,
-                                                                            GL_CLAMP_TO_EDGE);
-        storePixelsFrom(m_data8);
+    if (m_data8 && m_texture != kNoGLObject) {
+        if (m_lockedToWrite) {
+            TavGPUContext::sharedContext().bindTextureInUnitWithFilterWithClamp(this, GL_TEXTURE0, GL_NEAREST,
+                                                                                GL_CLAMP_TO_EDGE);
+            storePixelsFrom(m_data8);
+        }
+        if (keepAsCopy && adoptPixelsAsTextureCopy()) return;
     }
     cleanupRAMContent();
 }

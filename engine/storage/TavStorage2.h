@@ -23,6 +23,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -87,7 +88,8 @@ public:
     void unlock();
     bool isLocked() const { return m_lockedCount > 0; }
 
-    void readPixelsTo(uint8_t* bytes) const;
+    // Reads the whole texture into rows of bytesPerRow() bytes; false when the GL could not.
+    bool readPixelsTo(uint8_t* bytes) const;
     // Reads w x h pixels at (x, y), which lie inside the storage, from its texture into rows of
     // bytesPerRow bytes, without bringing the whole storage into RAM. Answers false, reading
     // nothing, unless the texture alone holds the pixels (none in RAM, none swapped out) and the
@@ -119,7 +121,8 @@ public:
     // back once, and the boxes the CPU changed go to the texture together before GL next uses it.
     // Handing out texture() or framebuffer(), a lock, a read-back or a write of a box first
     // uploads those boxes and drops the copy, since GL may change the texture once it has its
-    // name; the next CPU use reads the texture back again. textureToRead() uploads them and keeps
+    // name; the next CPU use reads the texture back again. A lock to read takes a copy read in
+    // full as its pixels instead of reading them back. textureToRead() uploads them and keeps
     // the copy, for GL that only samples the texture: the canvas showing a tile between two
     // batches of dabs then costs the next batch no read-back.
     //
@@ -134,6 +137,15 @@ public:
     // Uploads the changed boxes and keeps the copy, for a caller done with a batch of changes.
     void uploadTextureCopyChanges() const;
     bool hasTextureCopy() const { return m_textureCopy != nullptr; }
+    // Asked under a lock to read, or to write by a caller that writes every pixel: at the unlock
+    // the pixels (uploaded first where written) are kept as the copy, read in full, so that the
+    // next lock to read them (the graph's next CPU pass) takes them without a read-back.
+    void keepPixelsAsTextureCopy() { m_keepsPixelsAsCopy = isLocked(); }
+    // Uploads the changed boxes and drops the copy.
+    void dropTextureCopy() const
+    {
+        if (m_textureCopy) settleTextureCopy();
+    }
     // The distance of the copy's rows: bytesPerRow(), but a cache line longer where that is a
     // whole number of 4 KiB. Rows 4 KiB apart share their sets of the first-level cache, and a
     // dab's rows then evict one another as it is drawn.
@@ -439,6 +451,12 @@ private:
     bool lockTextureInRAM();
     void updateTiledBufferGeometry() const;
     void unlockTextureFromRAM();
+    // The RAM pixels become the copy of the texture they were read from or uploaded to, read in full;
+    // false, changing nothing, where the copy's rows would be longer.
+    bool adoptPixelsAsTextureCopy();
+    // The copy, read in full, becomes the RAM pixels, its changed boxes uploaded: a lock to read
+    // needs no read-back. False, changing nothing, where some rows are not read or are longer.
+    bool takeTextureCopyAsPixels();
     void createFramebuffer();
     // Takes a texture with its framebuffer that an ended storage of this size and format let go,
     // for pixels about to be overwritten whole; false (nothing changed) when none is kept or the
@@ -483,6 +501,7 @@ private:
     bool m_lockedToRead = false;
     // Set by an overwrite lock of a storage without texture: the unlock makes it.
     bool m_textureAwaitsPixels = false;
+    bool m_keepsPixelsAsCopy = false;
     bool m_preventSwapping = false;
     TavRect m_rectInDocumentSpace = TavRect::null();
     TavRect m_untrimmedRectInDocumentSpace = TavRect::zero();
@@ -538,7 +557,10 @@ private:
         int x0, y0, x1, y1;
         int64_t area;
     };
-    mutable std::unique_ptr<uint8_t[]> m_textureCopy;
+    struct FreeBytes {
+        void operator()(uint8_t* bytes) const { std::free(bytes); }
+    };
+    mutable std::unique_ptr<uint8_t, FreeBytes> m_textureCopy;
     int32_t m_textureCopyBytesPerRow = 0;
     // Per row of the copy: read back from the texture yet. A byte per row: every dab asks about
     // its rows, which bytes answer without the bit arithmetic packed flags need.

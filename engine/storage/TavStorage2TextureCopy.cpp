@@ -5,10 +5,12 @@
 #include "engine/gpu/TavGLFunctions.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavTextureFormat.h"
+#include "engine/storage/TavStorageManager.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
-#include <new>
+#include <utility>
 
 namespace {
 // A changed box is uploaded with the one it shares the upload with when their bounding box has
@@ -34,7 +36,7 @@ uint8_t* TavStorage2::textureCopyInRAM(int firstRow, int rowCount)
         if (!TavTextureFormat::forPixelFormat(m_format)) return nullptr;
         m_bytesPerRow = fixBytesPerRow(width() * m_bytesPerPixel);
         m_textureCopyBytesPerRow = copyRowBytes(m_bytesPerRow);
-        m_textureCopy.reset(new (std::nothrow) uint8_t[size_t(m_textureCopyBytesPerRow) * size_t(height())]);
+        m_textureCopy.reset(static_cast<uint8_t*>(std::malloc(size_t(m_textureCopyBytesPerRow) * size_t(height()))));
         if (!m_textureCopy) return nullptr;
         m_textureCopyRowsRead.assign(size_t(height()), 0);
     }
@@ -55,6 +57,33 @@ uint8_t* TavStorage2::textureCopyInRAM(int firstRow, int rowCount)
         std::fill(rows + y0, rows + y1, uint8_t(1));
     }
     return m_textureCopy.get();
+}
+
+bool TavStorage2::adoptPixelsAsTextureCopy()
+{
+    // The copy's rows are longer than the pixels' where those are a whole number of 4 KiB.
+    if (copyRowBytes(m_bytesPerRow) != m_bytesPerRow) return false;
+    discardTextureCopy();
+    TavStorageManager::sharedInstance().storageWillCleanup(*this);
+    m_mallocSizeInBytes = 0;
+    m_textureCopy.reset(std::exchange(m_data8, nullptr));
+    m_textureCopyBytesPerRow = m_bytesPerRow;
+    m_textureCopyRowsRead.assign(size_t(height()), 1);
+    return true;
+}
+
+bool TavStorage2::takeTextureCopyAsPixels()
+{
+    const int32_t rowBytes = fixBytesPerRow(width() * m_bytesPerPixel);
+    if (!m_textureCopy || m_textureCopyBytesPerRow != rowBytes ||
+        std::find(m_textureCopyRowsRead.begin(), m_textureCopyRowsRead.end(), uint8_t(0)) != m_textureCopyRowsRead.end())
+        return false;
+    uploadTextureCopyChanges();
+    releaseRAMPixelsKeepingLock();
+    m_bytesPerRow = rowBytes;
+    uint8_t* pixels = m_textureCopy.release();
+    discardTextureCopy();
+    return adoptAllocation(pixels, sizeInBytes());
 }
 
 void TavStorage2::markTextureCopyChanged(int x, int y, int w, int h)

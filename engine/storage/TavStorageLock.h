@@ -17,6 +17,8 @@ public:
 
     // Whether the pixels are in RAM; false when the lock could not get them there.
     bool hasPixels() const { return m_hasPixels; }
+    // Whether this lock took the storage's lock, rather than finding it locked already.
+    bool lockedHere() const { return m_lockedHere; }
 
 private:
     TavStorage2& m_storage;

@@ -928,4 +928,51 @@ TEST_F(StorageTest, TextureCopyInRAMAndTextureSeeEachOthersWrites)
     }
 }
 
+// Pixels a caller wrote whole or read and asked to keep stay beside the texture, until a lock to
+// read takes them or GL is handed the texture; rows a cache line longer than the pixels' (4 KiB
+// ones) are not kept.
+TEST_F(StorageTest, PixelsWrittenWholeStayAsTheCopyUntilReadOrHandedToGL)
+{
+    for (const int width : {9, 1024}) {
+        SCOPED_TRACE(width);
+        const bool kept = width == 9;
+        Storage s = makeStorage(width, 6, 5);
+        const auto writeWhole = [&](uint8_t seed) {
+            EXPECT_TRUE(s->lockInRAMToOverwrite());
+            for (uint64_t i = 0; i < s->sizeInBytes(); ++i) s->data8()[i] = uint8_t(7 * i + seed);
+            s->keepPixelsAsTextureCopy();
+            s->unlock();
+            std::vector<uint8_t> written(s->sizeInBytes());
+            for (size_t i = 0; i < written.size(); ++i) written[i] = uint8_t(7 * i + seed);
+            return written;
+        };
+        std::vector<uint8_t> written = writeWhole(1);
+        EXPECT_EQ(s->hasTextureCopy(), kept);
+        EXPECT_EQ(s->data8(), nullptr);
+        // The texture has them too, and a lock to read takes them once.
+        std::vector<uint8_t> texture(written.size());
+        ASSERT_TRUE(s->readBackBoxTo(0, 0, width, 6, texture.data(), s->bytesPerRow()));
+        EXPECT_EQ(texture, written);
+        written = writeWhole(2);
+        EXPECT_EQ(readAll(*s), written);
+        EXPECT_FALSE(s->hasTextureCopy());
+        // Pixels read back and asked to keep stay as well.
+        ASSERT_TRUE(s->lockInRAMToRead());
+        s->keepPixelsAsTextureCopy();
+        s->unlock();
+        EXPECT_EQ(s->hasTextureCopy(), kept);
+        EXPECT_EQ(readAll(*s), written);
+
+        // GL drawing into the texture after the write is what the next lock reads.
+        writeWhole(3);
+        s->fillWithColor(TavColor(0, 0, 1, 1));
+        EXPECT_FALSE(s->hasTextureCopy());
+        const std::vector<uint8_t> filled = readAll(*s);
+        for (size_t i = 0; i < filled.size(); i += 4)
+            ASSERT_EQ(std::vector<uint8_t>(filled.begin() + ptrdiff_t(i), filled.begin() + ptrdiff_t(i) + 4),
+                      (std::vector<uint8_t>{0, 0, 255, 255})) << i;
+        s->cleanup();
+    }
+}
+
 }  // namespace
