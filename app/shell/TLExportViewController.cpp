@@ -3,7 +3,7 @@
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLModalRunner.h"
 #include "model/documents/TLTypeIdentifiers.h"
-#include "app/shell/TLReviewManager.h"
+#include "app/shell/TLDocumentExporter.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/properties/TavObserver.h"
@@ -64,16 +64,6 @@ void useSmallControlSize(QWidget& control)
     if (font.pointSizeF() <= 0) return;
     font.setPointSizeF(font.pointSizeF() * 0.85);
     control.setFont(font);
-}
-
-// The review bookkeeping runs after the dialog has gone, so its timers belong to no dialog: one
-// per finished export, kept (like the application itself) for the life of the process.
-void writeReviewAfterDelay()
-{
-    static auto* const pending = new std::vector<std::unique_ptr<TavTimer>>;
-    std::erase_if(*pending, [](const std::unique_ptr<TavTimer>& timer) { return !timer->isValid(); });
-    pending->push_back(TavTimerService::shared().scheduleTimer(TLExportViewController::kWriteReviewDelay, false,
-                                                               [] { TLExportViewController::writeReview(); }));
 }
 }  // namespace
 }  // namespace exportviewcontroller
@@ -379,7 +369,8 @@ void TLExportViewController::applyClicked()
     stopModalWithCode(1);
     if (const auto delegate = m_delegate.lock()) delegate->exportControllerDidExportFileAtURL(*this, destination);
     dismiss();
-    writeReviewAfterDelay();
+    // Counted once the dialog has gone.
+    TLDocumentExporter::writeReviewAfterDelay();
 }
 
 void TLExportViewController::cancelClicked()
@@ -410,10 +401,4 @@ void TLExportViewController::clean()
     overwrite::removeItemWithoutFollowingLinks(m_uniqueTemporaryDirectory);
     m_renderedOptions.clear();
     m_fileURL.clear();
-}
-
-void TLExportViewController::writeReview()
-{
-    TLReviewManager::sharedManager().shouldDisplayReview();
-    TLSettings::setIntegerForKey(TLSettings::integerForKey(TLSettingsExportCount) + 1, TLSettingsExportCount);
 }

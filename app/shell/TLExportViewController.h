@@ -42,7 +42,6 @@ class TLExportViewController : public TLWindowController, public TLExportButtonV
 public:
     static inline const QString kControllerName = QStringLiteral("TLExportViewController");
     static constexpr double kRenderDelay = 0.1;
-    static constexpr double kWriteReviewDelay = 0.01;
     // The gap between the format strip and the size label, with and without an option view.
     static constexpr int kOptionsGap = 50;
     static constexpr int kPlainGap = 10;
@@ -104,8 +103,6 @@ public:
     void dismiss();
     // Deletes the temporary folder with every prepared file.
     void clean();
-    // Asks the review manager to decide on its prompt, then counts the export.
-    static void writeReview();
 
     // The file name of the export: the document's name without its document extension ("Pic" for
     // "Pic.tavlora" and for "Pic.tavlora.zip").

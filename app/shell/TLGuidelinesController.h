@@ -10,6 +10,7 @@
 #include <array>
 
 class TavNotification;
+class TavProperties;
 class TavProperty;
 class TLButton;
 class TLCheckBoxWideBox;

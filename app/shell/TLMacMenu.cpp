@@ -1,5 +1,6 @@
 #include "app/shell/TLMacMenu.h"
 
+#include "app/shell/TLDocumentExporter.h"
 #include "engine/canvas/TavCanvas.h"
 #include "model/documentmodel/TLDocument.h"
 #include "model/documentmodel/TLDocumentController.h"
@@ -49,7 +50,8 @@ const QStringList kSystemImportantActions{QStringLiteral("copy"), QStringLiteral
                                           QStringLiteral("pasteWithoutFormat")};
 // The File-menu commands that act on the active document; the others are the document controller's.
 const QStringList kDocumentActions{QStringLiteral("performClose"),       QStringLiteral("saveDocument"),       QStringLiteral("saveDocumentAs"),
-                                   QStringLiteral("printDocument"),      QStringLiteral("exportDocument"),     QStringLiteral("addRGBAImagePreset"),
+                                   QStringLiteral("printDocument"),      QStringLiteral("exportDocument"),     QStringLiteral("exportDocumentAsPNG"),
+                                   QStringLiteral("exportDocumentAsJPEG"), QStringLiteral("exportDocumentToClipboard"), QStringLiteral("addRGBAImagePreset"),
                                    QStringLiteral("addBWImagePreset"),   QStringLiteral("addRGBAPatternPreset"), QStringLiteral("addBWPatternPreset"),
                                    QStringLiteral("addBrushPreset")};
 // The tools the Tools menu offers, by class and title.
@@ -257,6 +259,13 @@ void TLMacMenu::installFileMenu()
     addItem(*m_fileMenu, QStringLiteral("exportDocument"), menuText("Export..."), 0, documentCommand([activeDocument] {
                 activeDocument()->prepareForExport([](const QString& path) { TLAppController::sharedInstance()->showExportDocumentPanel(path); });
             }));
+    TLDocumentExporter& exporter = TLDocumentExporter::sharedDocumentExporter();
+    addItem(*m_fileMenu, QStringLiteral("exportDocumentAsPNG"), menuText("Export as PNG..."), 0,
+            documentCommand([activeDocument, &exporter] { exporter.exportDocumentAsPNG(*activeDocument()); }));
+    addItem(*m_fileMenu, QStringLiteral("exportDocumentAsJPEG"), menuText("Export as JPEG..."), 0,
+            documentCommand([activeDocument, &exporter] { exporter.exportDocumentAsJPEG(*activeDocument()); }));
+    addItem(*m_fileMenu, QStringLiteral("exportDocumentToClipboard"), menuText("Export to Clipboard"), 0,
+            documentCommand([activeDocument, &exporter] { exporter.exportDocumentToClipboard(*activeDocument()); }));
     m_fileMenu->addSeparator();
     // The time-lapse: recording the picture's edits, and playing or exporting what was recorded.
     const auto videoRecorded = [activeDocument](QAction&) {

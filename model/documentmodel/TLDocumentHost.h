@@ -51,6 +51,13 @@ public:
     // The destination chosen in the save panel, its name ending in the chosen kind's extension
     // (".tavlora" or ".tavlora.zip"); empty when cancelled.
     virtual QString runSavePanelForDocument(const TLDocument& document) { (void)document; return {}; }
+    // The "Export" panel of a quick export: the document's name proposed with the one extension;
+    // the chosen destination, empty when cancelled.
+    virtual QString runExportPanelForDocument(const TLDocument& document, const QString& extension)
+    {
+        (void)document, (void)extension;
+        return {};
+    }
     virtual void showDocument(const std::shared_ptr<TLDocument>& document) { (void)document; }
     // The new-image dialog; NO when the application has none, and the document controller then
     // makes the document from the new-image settings.

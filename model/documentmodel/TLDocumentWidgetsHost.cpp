@@ -192,6 +192,22 @@ QString TLDocumentWidgetsHost::runSavePanelForDocument(const TLDocument& documen
     return path;
 }
 
+QString TLDocumentWidgetsHost::runExportPanelForDocument(const TLDocument& document, const QString& extension)
+{
+    QFileDialog dialog(m_mainWindow, TavLocalization::tr("Document", "Export"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLabelText(QFileDialog::FileName, TavLocalization::tr("Document", "Export As:"));
+    dialog.setDirectory(savePanelDirectoryForDocument(document));
+    dialog.setNameFilter(QStringLiteral("*.") + extension);
+    const QString suffix = QLatin1Char('.') + extension;
+    dialog.selectFile(document.displayName() + suffix);
+    if (TLModalRunner::shared().runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    // The one allowed type: a name typed without it ("Pic" or "v1.2") gets it.
+    const QString path = dialog.selectedFiles().first();
+    return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
+}
+
 QStringList TLDocumentWidgetsHost::runOpenPanel()
 {
     TLOpenPanel panel(m_mainWindow);

@@ -30,6 +30,7 @@ public:
     // documents folder (the home folder without one); offers the package and its zipped form, the name's extension following
     // the chosen kind.
     QString runSavePanelForDocument(const TLDocument& document) override;
+    QString runExportPanelForDocument(const TLDocument& document, const QString& extension) override;
     void closeMainWindow() override;
     // An editing session runs on the active document's picture.
     bool isEditingInProgress() const override;

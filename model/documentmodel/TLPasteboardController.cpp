@@ -3,7 +3,6 @@
 #include "engine/canvas/TavCanvas.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLDocumentHost.h"
-#include "model/documentmodel/TLDocumentImporter.h"
 #include "model/documentmodel/TLRAWFileImporter.h"
 #include "model/documentmodel/TLSystemPasteboard.h"
 #include "model/documents/TLFileFormat.h"
@@ -11,6 +10,7 @@
 #include "engine/image/layers/TavImageLayers.h"
 #include "platform/TavLocalization.h"
 #include "util/TavErrorAdditions.h"
+#include "util/TavImageEncoders.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -20,25 +20,47 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <optional>
+
+namespace pasteboardcontroller {
 namespace {
-// The first encoded picture the clipboard offers: its size is read before it is decoded.
+// An encoded picture of the clipboard, sized from its header before it is decoded: nothing when
+// the bytes are no readable picture, a null image when the engine cannot hold it.
+std::optional<QImage> decodedEncodedImage(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    if (!reader.canRead()) return std::nullopt;
+    if (reader.size().isValid() && !TLDocumentController::sharedDocumentController()->canImportImage(reader.size())) return QImage();
+    // The size check is the limit; Qt's own default would refuse pictures the engine holds.
+    reader.setAllocationLimit(0);
+    QImage image = reader.read();
+    return image.isNull() ? std::nullopt : std::optional<QImage>(std::move(image));
+}
+
+// The clipboard's image data: PNG first, then the other encoded pictures in the clipboard's
+// order, then Qt's own image object. A picture refused for its size is refused in every form.
 QImage decodedClipboardImage(const QMimeData& data)
 {
-    for (const QString& format : data.formats()) {
+    QStringList formats = data.formats();
+    if (formats.removeAll(TavPasteboard::kPNGType) > 0) formats.prepend(TavPasteboard::kPNGType);
+    for (const QString& format : formats) {
         if (!format.startsWith(QStringLiteral("image/"))) continue;
-        QBuffer buffer;
-        buffer.setData(data.data(format));
-        QImageReader reader(&buffer);
-        if (!reader.canRead()) continue;
-        if (!reader.size().isValid()) return reader.read();
-        if (!TLDocumentController::sharedDocumentController()->canImportImage(reader.size())) return {};
-        // The size check is the limit; Qt's own default would refuse pictures the engine holds.
-        reader.setAllocationLimit(0);
-        return reader.read();
+        if (std::optional<QImage> image = decodedEncodedImage(data.data(format))) return *image;
     }
     return qvariant_cast<QImage>(data.imageData());
 }
+
+QByteArray bmpData(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "BMP") ? bytes : QByteArray();
+}
 }  // namespace
+}  // namespace pasteboardcontroller
 
 TLPasteboardController& TLPasteboardController::sharedInstance()
 {
@@ -46,46 +68,52 @@ TLPasteboardController& TLPasteboardController::sharedInstance()
     return controller;
 }
 
-QString TLPasteboardController::imageFilePath(const QMimeData& data)
-{
-    return TLSystemPasteboard::localImageFilePaths(data.urls()).value(0);
-}
-
 bool TLPasteboardController::canCopyFromPasteboard() const
 {
     const TLSystemPasteboard::Offer& offer = TLSystemPasteboard::currentOffer();
-    return !offer.imageFilePaths.isEmpty() || offer.image;
+    return offer.hasURLs ? offer.firstURLIsLocalImageFile : offer.image || offer.encodedImage;
+}
+
+QImage TLPasteboardController::imageInPasteboard() const
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data) return {};
+    if (const QString path = TLSystemPasteboard::localImageFilePaths(data->urls()).value(0); !path.isEmpty()) return importImageFromFile(path);
+    return pasteboardcontroller::decodedClipboardImage(*data);
 }
 
 void TLPasteboardController::copyImageAsDocumentFromPasteboard()
 {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data) return;
-    if (const QString path = imageFilePath(*data); !path.isEmpty()) {
-        TLDocumentImporter::sharedDocumentImporter().importImageAtURLCompletion(path, [](const auto&, const auto& error) {
-            if (error) TLDocumentHost::shared().presentError(*error);
-        });
-        return;
-    }
-    const QImage image = decodedClipboardImage(*data);
+    if (!canCopyFromPasteboard()) return;
+    const QImage image = imageInPasteboard();
     if (image.isNull()) return;
     TLDocumentHost& host = TLDocumentHost::shared();
     host.showProgressAlertWithTitleDesc(QStringLiteral("Tavlora"), TavLocalization::tr("Alerts", "Opening new document from Clipboard..."));
-    TLDocumentController::sharedDocumentController()->openDocumentWithImageCompletionHandler(
-        image, [](const auto&) { TLDocumentHost::shared().hideProgressAlert(); });
+    TLDocumentController::sharedDocumentController()->openDocumentWithImageCompletionHandler(image, [](const auto& document) {
+        TLDocumentHost::shared().hideProgressAlert();
+        if (document) TLDocumentHost::shared().showDocument(document);
+    });
 }
 
 void TLPasteboardController::copyImageAsLayerFromPasteboard()
 {
     const auto controller = TLDocumentController::sharedDocumentController();
     const auto image = controller->activeImage();
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!image || !data) return;
-    const QString path = imageFilePath(*data);
-    const QImage picture = path.isEmpty() ? decodedClipboardImage(*data) : importImageFromFile(path);
+    if (!image) return;
+    const QImage picture = imageInPasteboard();
     if (picture.isNull()) return;
     image->layers().addLayerWithOSImageUndoTitle(picture, QStringLiteral("Import Photo"));
     if (const auto canvas = controller->activeCanvas()) canvas->updateCanvasContent();
+}
+
+void TLPasteboardController::copyImageToPasteboard(const QImage& image)
+{
+    const auto& pasteboard = TavPasteboard::shared();
+    if (!pasteboard || image.isNull()) return;
+    pasteboard->writeRepresentations({
+        {TavPasteboard::kPNGType, [image] { return TavPNGDataFromImage(TavBitmapImage(image)).value_or(QByteArray()); }},
+        {TavPasteboard::kBMPType, [image] { return pasteboardcontroller::bmpData(image); }},
+    });
 }
 
 QImage TLPasteboardController::importImageFromFile(const QString& path)

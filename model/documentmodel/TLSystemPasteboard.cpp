@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QPointer>
 
+#include <algorithm>
+
 #include <optional>
 
 namespace {
@@ -61,8 +63,13 @@ const TLSystemPasteboard::Offer& TLSystemPasteboard::currentOffer()
         offer.emplace();
         if (const QMimeData* data = clipboard->mimeData()) {
             offer->formats = data->formats();
-            offer->imageFilePaths = localImageFilePaths(data->urls());
+            const QList<QUrl> urls = data->urls();
+            offer->imageFilePaths = localImageFilePaths(urls);
+            offer->hasURLs = !urls.isEmpty();
+            offer->firstURLIsLocalImageFile = offer->hasURLs && !localImageFilePaths({urls.first()}).isEmpty();
             offer->image = data->hasImage();
+            offer->encodedImage = std::any_of(offer->formats.cbegin(), offer->formats.cend(),
+                                              [](const QString& format) { return format.startsWith(QStringLiteral("image/")); });
             offer->text = data->hasText();
         }
     }

@@ -51,7 +51,13 @@ public:
     struct Offer {
         QStringList formats;
         QStringList imageFilePaths;
+        // The clipboard holds URLs, and the first of them names a local image file.
+        bool hasURLs = false;
+        bool firstURLIsLocalImageFile = false;
+        // Qt's own image object; Qt calls nothing else an image.
         bool image = false;
+        // Data of some "image/…" type.
+        bool encodedImage = false;
         bool text = false;
     };
     static const Offer& currentOffer();

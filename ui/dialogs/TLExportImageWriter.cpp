@@ -14,13 +14,6 @@ namespace exportimagewriter {
 namespace {
 const QString kResolutionKey = QStringLiteral("resolution");
 const QString kCreator = QStringLiteral("Tavlora");
-
-TavError writeError(const QString& path, const QString& reason)
-{
-    TavError error(TavError::kCocoaDomain, tlerror::kFileWriteError, QStringLiteral("The file could not be written: %1").arg(path));
-    error.failureReason = reason;
-    return error;
-}
 }  // namespace
 }  // namespace exportimagewriter
 
@@ -57,12 +50,23 @@ std::optional<TavError> TLExportImageWriter::writeImageOfTypeToPath(TavImage3& i
     if (type == export_format::kPhotoshop) {
         std::optional<TavError> error;
         if (image.storedForm().exportToPSDWithURL(path, error)) return std::nullopt;
-        return error.value_or(writeError(path, QStringLiteral("The Photoshop document could not be made.")));
+        return error.value_or(TLExportImageWriter::writeError(path, QStringLiteral("The Photoshop document could not be made.")));
     }
     const auto encoded = encodedPictureOfType(image, type, options);
     if (!encoded) return writeError(path, QStringLiteral("The picture could not be encoded."));
-    const QByteArray data = image.renders().addExifToImageData(*encoded);
+    return writeDataToPath(image.renders().addExifToImageData(*encoded), path);
+}
+
+std::optional<TavError> TLExportImageWriter::writeDataToPath(const QByteArray& data, const QString& path)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) return writeError(path, file.errorString());
     return std::nullopt;
+}
+
+TavError TLExportImageWriter::writeError(const QString& path, const QString& reason)
+{
+    TavError error(TavError::kCocoaDomain, tlerror::kFileWriteError, QStringLiteral("The file could not be written: %1").arg(path));
+    error.failureReason = reason;
+    return error;
 }

@@ -43,4 +43,8 @@ public:
     static std::optional<QByteArray> encodedPictureOfType(TavImage3& image, int type, const Options& options);
     // Writes the file of the format to the path; the error says why nothing was written.
     static std::optional<TavError> writeImageOfTypeToPath(TavImage3& image, int type, const Options& options, const QString& path);
+    // Replaces the file at the path by the data in one step; the error says why nothing was written.
+    static std::optional<TavError> writeDataToPath(const QByteArray& data, const QString& path);
+    // "The file could not be written: <path>" with the reason.
+    static TavError writeError(const QString& path, const QString& reason);
 };

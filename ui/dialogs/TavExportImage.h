@@ -10,6 +10,12 @@
 #include <memory>
 
 class TavProperties;
+class TavProperty;
+
+namespace export_options {
+// A JPEG or PDF quality: 0 ... 1 shown as a percentage (conversion factor 100), step 0.01.
+std::shared_ptr<TavProperty> addQualityProperty(TavProperties& properties, const QString& key, const QString& title, float value);
+}  // namespace export_options
 
 class TavExportImage {
 public:

@@ -2,6 +2,7 @@
 
 #include "engine/canvasview/TLCanvasView.h"
 #include "app/shell/TLMacMenu.h"
+#include "engine/image/TavUndoManagerDetails.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "platform/TavNotificationCenter.h"
 

@@ -72,6 +72,11 @@ public:
         return closeAnswer;
     }
     QString runSavePanelForDocument(const TLDocument&) override { return savePanelAnswer; }
+    QString runExportPanelForDocument(const TLDocument& document, const QString& extension) override
+    {
+        exportPanels.append(document.displayName() + QLatin1Char('.') + extension);
+        return exportPanelAnswer;
+    }
     void showDocument(const std::shared_ptr<TLDocument>& document) override { shown.append(document); }
     void reloadDocumentStrip() override { ++stripReloads; }
     void closeMainWindow() override { ++mainWindowCloses; }
@@ -100,6 +105,9 @@ public:
     int questionCount = 0;
     QList<TavError> failedSaveQuestions;
     QString savePanelAnswer;
+    // The proposed names of the export panels shown, and the destination they answer.
+    QStringList exportPanels;
+    QString exportPanelAnswer;
     QList<std::shared_ptr<TLDocument>> shown;
     int stripReloads = 0;
     int mainWindowCloses = 0;

@@ -12,8 +12,10 @@
 #include "ui/dialogs/TLExportButtonViewDelegate.h"
 #include "ui/dialogs/TLSpinningProgressIndicator.h"
 #include "ui/dialogs/TavExportImage.h"
+#include "ui/dialogs/TavExportLayersImage.h"
 
 #include <QLocale>
+#include <span>
 #include <QPushButton>
 #include <QTest>
 
@@ -107,6 +109,51 @@ TEST(ExportImageTest, QualityStartsAtTheSettingAndIsWrittenBackOnRelease)
         EXPECT_FLOAT_EQ(TLSettings::floatForKey(TLSettingExportCompressionQualityKey), 0.6f) << "only on release";
     }
     EXPECT_FLOAT_EQ(TLSettings::floatForKey(TLSettingExportCompressionQualityKey), 0.35f);
+}
+
+// Both export models' property tables: what the export dialogs show and step through.
+TEST(ExportImageTest, TheModelsHoldTheirPropertyTables)
+{
+    TemporarySettings settings;
+    TLSettings::registerDefaults();
+    TLSettings::setFloatForKey(0.7f, TLSettingPDFExportCompressionQualityKey);
+    struct Row {
+        const char* key;
+        const char* title;
+        float minimum, maximum, factor, value, increment;
+        bool percent;
+    };
+    const Row documentRows[] = {
+        {"exportCompressionQuality", "Jpeg Quality", 0, 1, 100, 0.9f, 0.01f, true},
+        {"TiffQuality", "Quality", 0, 1, 1, 1, 1, false},
+    };
+    const Row layerRows[] = {
+        {"JPGExportCompressionQuality", "Jpeg Quality", 0, 1, 100, 0.9f, 0.01f, true},
+        {"PDFExportCompressionQuality", "PDF Quality", 0, 1, 100, 0.7f, 0.01f, true},
+        {"framesPerSecond", "Fames Per Second", 1, 60, 1, 15, 1, false},
+        {"webResolution", "Web Resolution", 0, 1, 1, 0, TavProperty::property()->incrementStep(), false},
+    };
+    const auto documentModel = TavExportImage::create();
+    const auto layersModel = TavExportLayersImage::create();
+    const std::pair<std::shared_ptr<TavProperties>, std::span<const Row>> tables[] = {{documentModel->properties(), documentRows},
+                                                                                        {layersModel->properties(), layerRows}};
+    for (const auto& [properties, rows] : tables) {
+        EXPECT_EQ(properties->allKeys().size(), qsizetype(rows.size()));
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.key);
+            const auto property = properties->propertyForKey(QString::fromLatin1(row.key));
+            ASSERT_TRUE(property);
+            EXPECT_EQ(property->title(), QString::fromLatin1(row.title));
+            EXPECT_FLOAT_EQ(property->minimumValue(), row.minimum);
+            EXPECT_FLOAT_EQ(property->maximumValue(), row.maximum);
+            EXPECT_FLOAT_EQ(property->conversionFactor(), row.factor);
+            EXPECT_FLOAT_EQ(property->value(), row.value);
+            EXPECT_FLOAT_EQ(property->incrementStep(), row.increment);
+            EXPECT_EQ(property->displayUnit() == TavUnitPercent && property->defaultUnit() == TavUnitPercent, row.percent);
+            ASSERT_TRUE(property->unitProcessor());
+            EXPECT_EQ(property->unitProcessor()->type(), 0);
+        }
+    }
 }
 
 TEST(ByteCountTest, SizesAreDecimalWithOneDecimal)

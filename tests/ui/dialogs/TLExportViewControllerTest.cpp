@@ -8,6 +8,7 @@
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLModalRunner.h"
 #include "app/shell/TLAppController.h"
+#include "app/shell/TLDocumentExporter.h"
 #include "app/shell/TLExportViewController.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/layers/TavImageLayers.h"
@@ -379,7 +380,7 @@ TEST_F(ExportDialogTest, NextCopiesThePreparedFileAndEndsTheRun)
     EXPECT_EQ(TLSettings::integerForKey(TLSettingsExportCount), 11) << "the export is counted after the dialog has gone";
     controller.reset();
     TLModalRunner::shared().scriptAnswer([](QDialog& prompt) { prompt.reject(); });
-    timers->advance(TLExportViewController::kWriteReviewDelay);
+    timers->advance(TLDocumentExporter::kWriteReviewDelay);
     const auto prompts = TLModalRunner::shared().takePresentations();
     ASSERT_EQ(prompts.size(), 1);
     EXPECT_EQ(prompts[0].text, QStringLiteral("Write A Review"));
