@@ -10,7 +10,8 @@
 #include <cmath>
 #include <string>
 
-namespace {
+// A namespace of its own: the folder compiles in unity batches beside other kernel tests.
+namespace lightingkerneltest {
 
 using namespace kerneltest;
 
@@ -170,4 +171,4 @@ TEST(LightingOperationTest, LightSumsAboveOneSurviveInAHalfFloatOutput)
     EXPECT_NEAR(pixel[3], 200 / 255.0, 0.002);
 }
 
-}  // namespace
+}  // namespace lightingkerneltest
