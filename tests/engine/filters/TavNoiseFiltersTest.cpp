@@ -208,7 +208,11 @@ TEST_F(NoiseFilterTest, BloomAndNoiseApplyWithUndo)
     noise->applyFilter();
     endFilter();
     EXPECT_EQ(image->undoManager()->undoStepCount(), steps + 2);
-    EXPECT_NE(pixelOf(raster, 10, 10), (Pixel{255, 0, 0, 255}));
+    // The noise's sign is random per pixel and channel, and red pushed further up or green and
+    // blue further down stay clipped, so a single pixel may keep its colour: a row of them cannot.
+    int noisy = 0;
+    for (int x = 0; x < 16; ++x) noisy += pixelOf(raster, x, 10) != Pixel{255, 0, 0, 255} ? 1 : 0;
+    EXPECT_GT(noisy, 0);
     image->undoManager()->undo();
     EXPECT_EQ(pixelOf(raster, 34, 28), near);
     image->undoManager()->undo();
