@@ -21,10 +21,16 @@
 #include "platform/TavLocalization.h"
 #include "platform/TavUndoManager.h"
 #include "ui/dialogs/TLFilterController.h"
+#include "ui/dialogs/TLPreferencesWindowController.h"
 #include "util/TavRequests.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+
+namespace {
+[[maybe_unused]] const bool preferencesWindowRegistered = TLWindowControllerRegistry::registerControllerName(
+    TLPreferencesWindowController::kControllerName, [](QWidget* parent) { return std::make_unique<TLPreferencesWindowController>(parent); });
+}  // namespace
 
 namespace hosting {
 namespace {
@@ -212,6 +218,17 @@ void TLAppController::startQuickAdjustment(const QString& className)
     }
     image->sessions().startQuickAdjustmentWithClass(className);
     openAdjustmentWindowWhile(image->isQuickAdjusting());
+}
+
+// ---- Preferences ----------------------------------------------------------------------------------
+
+void TLAppController::showPreferencesWindow()
+{
+    const std::unique_ptr<QDialog> window = TLWindowControllerRegistry::createWithName(TLPreferencesWindowController::kControllerName, m_mainWindow);
+    if (!window) return;
+    window->show();
+    if (const QScreen* screen = window->screen()) window->move(screen->availableGeometry().center() - window->rect().center());
+    TLModalRunner::shared().runModal(*window);
 }
 
 // ---- New image ------------------------------------------------------------------------------------

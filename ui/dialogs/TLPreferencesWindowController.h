@@ -9,11 +9,11 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QString>
 
 #include <memory>
 
-class QPropertyAnimation;
 class QToolBar;
 class TLLabel;
 class TLPreferencesToolbarViewItem;
