@@ -144,13 +144,14 @@ TLDocumentMenuViewController::TLDocumentMenuViewController(std::shared_ptr<TLDoc
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
-    viewport()->setAutoFillBackground(false);
     auto* layout = new QHBoxLayout(m_collectionView);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(kStripItemSpacing);
     layout->addStretch();
-    m_collectionView->setAutoFillBackground(false);
     setWidget(m_collectionView);
+    // The title bar shows through: the scroll area would paint both in the window colour.
+    viewport()->setAutoFillBackground(false);
+    m_collectionView->setAutoFillBackground(false);
     const auto center = TavNotificationCenter::defaultCenter();
     for (const QString& name : {TavUndoManager::DidUndoChangeNotification, TavUndoManager::DidRedoChangeNotification,
                                 TavUndoManager::DidCloseUndoGroupNotification})

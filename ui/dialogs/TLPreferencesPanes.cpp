@@ -49,7 +49,7 @@ TLGeneralPreferencesViewController::TLGeneralPreferencesViewController() : TLPre
     square->setSettingsName(TLSettingSquareLayerThumbnailsKey);
 
     auto* clip = new TLPrefLayerThumbnailsBox(rowFrame(3), &view());
-    clip->setLabelString(QStringLiteral("Clip thumbnails to document bounds"));
+    clip->setLabelString(QStringLiteral("Clip to document bounds"));
     clip->setSettingsName(TLSettingClipThumbnailsToDocBoundsKey);
 }
 
@@ -63,7 +63,7 @@ TLInterfacePreferencesViewController::TLInterfacePreferencesViewController() : T
     toolIcon->setSettingsName(TLSettingToolIconInCursorKey);
 
     auto* controlOption = new TLPrefControlOptionDragPopupBox(rowFrame(1), &view());
-    controlOption->setLabelGroupString(QStringLiteral("Control-Option drag:"));
+    controlOption->setLabelGroupString(QStringLiteral("Ctrl-Option drag:"));
     controlOption->setLabelWidth(kPanePopupLabelWidth);
     controlOption->setButtonWidth(kPanePopupButtonWidth);
 
@@ -78,7 +78,7 @@ TLInterfacePreferencesViewController::TLInterfacePreferencesViewController() : T
     eyedropper->setSettingsName(TLSettingEyedropperDelayKey);
 
     auto* pencilEyedropper = new TLPrefEyeDropperTextFieldBox(rowFrame(4), &view());
-    pencilEyedropper->setLabelGroupString(QStringLiteral("Pencil eyedropper delay:"));
+    pencilEyedropper->setLabelGroupString(QStringLiteral("Pencil delay:"));
     pencilEyedropper->setLabelString(QStringLiteral("seconds (0.0 - 2.0)"));
     pencilEyedropper->setSettingsName(TLSettingEyedropperPencilDelayKey);
 }

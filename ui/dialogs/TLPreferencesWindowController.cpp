@@ -5,6 +5,7 @@
 #include "ui/controls/TLLabel.h"
 #include "ui/controls/TLSimpleTextField.h"
 #include "ui/dialogs/TLPreferencesPanes.h"
+#include "util/TavColorAdditions.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -26,6 +27,8 @@ constexpr int kPrefsImageBottom = 11;
 constexpr int kPrefsTitleHeight = 11;
 constexpr int kPrefsResetContainerHeight = 44;
 constexpr int kPrefsPaneAddDelayMs = 20;
+constexpr int kPrefsItemsMargin = 4;
+constexpr int kPrefsItemsSpacing = 8;
 
 int durationInMilliseconds(double seconds) { return int(std::lround(seconds * 1000.0)); }
 
@@ -127,13 +130,26 @@ TLPreferencesWindowController::~TLPreferencesWindowController()
 void TLPreferencesWindowController::buildInterface()
 {
     setObjectName(kControllerName);
+    // The dark appearance the themed captions and fields are drawn for.
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, color::qColor(color::tavloraDarkerGrayColor()));
+    dark.setColor(QPalette::WindowText, color::qColor(color::tavloraLightGrayColor()));
+    setPalette(dark);
+    setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_toolbar = new QToolBar(this);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolbar->setMovable(false);
+    m_toolbar->setContentsMargins(0, 0, 0, 0);
     m_toolbar->setFixedHeight(TLPreferencesToolbarViewItem::kHeight + 4);
+    // The item views sit in one row of their own, so that reusing an item never hands it to a second tool-bar action.
+    m_toolbarItemsRow = new QWidget(m_toolbar);
+    auto* itemsLayout = new QHBoxLayout(m_toolbarItemsRow);
+    itemsLayout->setContentsMargins(kPrefsItemsMargin, 0, kPrefsItemsMargin, 0);
+    itemsLayout->setSpacing(kPrefsItemsSpacing);
+    m_toolbar->addWidget(m_toolbarItemsRow);
     m_container = new QWidget(this);
     m_resetContainer = new QWidget(this);
     m_resetContainer->setFixedHeight(kPrefsResetContainerHeight);
@@ -249,8 +265,15 @@ void TLPreferencesWindowController::reloadToolbarItems()
     for (TLPreferencesToolbarViewItem* old : std::as_const(m_toolbarItems))
         if (!items.contains(old)) old->deleteLater();
     m_toolbarItems = items;
-    m_toolbar->clear();
-    for (TLPreferencesToolbarViewItem* item : std::as_const(m_toolbarItems)) m_toolbar->addWidget(item)->setVisible(true);
+    auto* layout = static_cast<QHBoxLayout*>(m_toolbarItemsRow->layout());
+    for (TLPreferencesToolbarViewItem* item : std::as_const(m_toolbarItems)) {
+        layout->removeWidget(item);
+        layout->addWidget(item);
+    }
+    // The tool bar would squeeze a row it does not know the size of.
+    const int count = int(m_toolbarItems.size());
+    m_toolbarItemsRow->setFixedSize(2 * kPrefsItemsMargin + count * TLPreferencesToolbarViewItem::kWidth + std::max(0, count - 1) * kPrefsItemsSpacing,
+                                    TLPreferencesToolbarViewItem::kHeight);
 }
 
 void TLPreferencesWindowController::showEvent(QShowEvent* event)

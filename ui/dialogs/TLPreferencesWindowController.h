@@ -132,6 +132,7 @@ private:
     bool m_modalClosed = false;
     bool m_shown = false;
     QToolBar* m_toolbar = nullptr;
+    QWidget* m_toolbarItemsRow = nullptr;
     QWidget* m_container = nullptr;
     QWidget* m_resetContainer = nullptr;
     QList<TLPreferencesToolbarViewItem*> m_toolbarItems;

@@ -79,6 +79,15 @@ TEST_F(TLDocumentMenuViewControllerTest, ItemsFollowTheListTheActiveOneFramedAnd
     QTest::mouseClick(strip->items().at(2), Qt::LeftButton);
     EXPECT_EQ(controller()->activeDocument(), documents.at(2));
     EXPECT_EQ(framed(), (QList<bool>{false, false, true}));
+
+    // Autosaving on interaction: the active document's unautosaved changes are written first.
+    documents.at(2)->markForAutosaving();
+    QTest::mouseClick(strip->items().at(0), Qt::LeftButton);
+    clock->advance(0.25);
+    EXPECT_EQ(storage->writes.size(), 1);
+    EXPECT_FALSE(documents.at(2)->hasUnautosavedChanges());
+    EXPECT_EQ(controller()->activeDocument(), documents.at(0));
+    EXPECT_EQ(framed(), (QList<bool>{true, false, false}));
 }
 
 TEST_F(TLDocumentMenuViewControllerTest, CloseButtonShowsUnderThePointerAndClosesTheDocument)
