@@ -106,6 +106,8 @@ TL_SETTINGS_KEY(TLSettingJPGExportCompressionQualityKey)
 TL_SETTINGS_KEY(TLSettingPDFExportCompressionQualityKey)
 // Without a registered default: off, 0 or nothing until written.
 TL_SETTINGS_KEY(TLSettingLayerFlashingKey)
+// The identifier of the preferences pane shown last.
+TL_SETTINGS_KEY(TLSettingPreferencesSelectedItemKey)
 TL_SETTINGS_KEY(TLSettingMaskWarningShowedKey)
 
 #undef TL_SETTINGS_KEY

@@ -266,6 +266,8 @@ public:
     void showInfoAlertWithTitleDesc(const QString& title, const QString& description);
     // The help window: shown, centred and left to close itself; it blocks nothing.
     void showFAQ();
+    // The preferences window, centred and run modally until it closes.
+    void showPreferencesWindow();
     // A demonstration of the determinate bar: "TLProgressUpdate" from 0 in steps of 0.005 every
     // 1/60 s; at 1 the top sheet goes. Nothing starts it.
     void testProgress();

@@ -22,6 +22,7 @@
 #include "platform/TavUndoManager.h"
 #include "ui/dialogs/TLExportVideoController.h"
 #include "ui/dialogs/TLFilterController.h"
+#include "ui/dialogs/TLPreferencesWindowController.h"
 #include "util/TavFileManagerAdditions.h"
 #include "util/TavRequests.h"
 
@@ -30,6 +31,11 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+
+namespace {
+[[maybe_unused]] const bool preferencesWindowRegistered = TLWindowControllerRegistry::registerControllerName(
+    TLPreferencesWindowController::kControllerName, [](QWidget* parent) { return std::make_unique<TLPreferencesWindowController>(parent); });
+}  // namespace
 
 namespace hosting {
 namespace {
@@ -217,6 +223,17 @@ void TLAppController::startQuickAdjustment(const QString& className)
     }
     image->sessions().startQuickAdjustmentWithClass(className);
     openAdjustmentWindowWhile(image->isQuickAdjusting());
+}
+
+// ---- Preferences ----------------------------------------------------------------------------------
+
+void TLAppController::showPreferencesWindow()
+{
+    const std::unique_ptr<QDialog> window = TLWindowControllerRegistry::createWithName(TLPreferencesWindowController::kControllerName, m_mainWindow);
+    if (!window) return;
+    window->show();
+    if (const QScreen* screen = window->screen()) window->move(screen->availableGeometry().center() - window->rect().center());
+    TLModalRunner::shared().runModal(*window);
 }
 
 // ---- New image ------------------------------------------------------------------------------------

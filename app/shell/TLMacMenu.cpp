@@ -222,6 +222,9 @@ void TLMacMenu::addImageCommands(QMenu& menu, std::span<const TLImageMenuCommand
 void TLMacMenu::installApplicationMenu()
 {
     QMenu* menu = addMenu(kApplicationMenuTitle);
+    addItem(*menu, QStringLiteral("showPreferencesWindow"), menuText("Preferences..."), (Qt::CTRL | Qt::Key_Comma).toCombined(),
+            {[](QAction&) { TLAppController::sharedInstance()->showPreferencesWindow(); }});
+    menu->addSeparator();
     addItem(*menu, QStringLiteral("terminate"), menuText("Quit Tavlora"), QKeySequence(QKeySequence::Quit)[0].toCombined(), {[](QAction&) {
                 if (auto* application = dynamic_cast<TLApplication*>(qApp)) application->terminate();
             }});

@@ -446,6 +446,17 @@ TEST_F(MacMenuTest, RecordingOffersPlayAndExportAndTheMovieIsSavedWhereTheUserCh
     document->image()->setVideoRecording(false);
 }
 
+// Tavlora > Preferences runs the preferences window modally, on its first pane the first time.
+TEST_F(MacMenuTest, PreferencesItemRunsThePreferencesWindow)
+{
+    EXPECT_TRUE(TLMacMenu::isItemInTavloraMenu(item(QStringLiteral("showPreferencesWindow"))));
+    TLModalRunner::shared().takePresentations();
+    item(QStringLiteral("showPreferencesWindow")).trigger();
+    const auto shown = TLModalRunner::shared().takePresentations();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().windowTitle, QStringLiteral("General"));
+}
+
 }  // namespace
 
 #include "TLMacMenuTest.moc"

@@ -1,3 +1,4 @@
+#include "engine/image/TavUndoManagerDetails.h"
 #include "tests/app/shell/MainWindowFixture.h"
 
 #include "engine/canvasview/TLCanvasView.h"

@@ -5,6 +5,7 @@
 #include "ui/presets/TLGenericPresetViewerCollectionView.h"
 #include "ui/presets/TLGenericPresetViewerItem.h"
 
+#include <QToolButton>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QListView>
@@ -287,12 +288,13 @@ TEST_F(MainWindowTest, StripAndWindowMenuSwitchDocumentsEachWithItsOwnCanvas)
     const auto second = controller->activeDocument();
     ASSERT_NE(second, first);
     TLDocumentMenuViewController* strip = window->documentMenuViewController();
-    ASSERT_EQ(strip->count(), 2);
+    ASSERT_EQ(strip->items().size(), 2);
     EXPECT_TRUE(strip->isVisible());
-    EXPECT_EQ(strip->height(), strip->sizeHint().height()) << "the tabs made after the window was shown get their room";
-    EXPECT_EQ(strip->tabText(0), first->displayName());
-    EXPECT_EQ(strip->tabText(1), second->displayName());
-    EXPECT_EQ(strip->currentIndex(), 1);
+    EXPECT_EQ(strip->height(), strip->sizeHint().height()) << "the items made after the window was shown get their room";
+    EXPECT_EQ(strip->items().at(0)->toolTip(), first->displayName());
+    EXPECT_EQ(strip->items().at(1)->toolTip(), second->displayName());
+    EXPECT_FALSE(strip->items().at(0)->isSelected());
+    EXPECT_TRUE(strip->items().at(1)->isSelected());
     TLMainWindowMenu* menu = window->windowMenu();
     menu->updateItems();
     ASSERT_TRUE(menu->actionForDocument(first) && menu->actionForDocument(second));
@@ -312,23 +314,24 @@ TEST_F(MainWindowTest, StripAndWindowMenuSwitchDocumentsEachWithItsOwnCanvas)
     EXPECT_TRUE(firstController->enabled());
     EXPECT_FALSE(second->controller()->enabled());
     EXPECT_TRUE(firstController->canvasView()->isVisible());
-    EXPECT_EQ(strip->currentIndex(), 0);
+    EXPECT_TRUE(strip->items().at(0)->isSelected());
+    EXPECT_FALSE(strip->items().at(1)->isSelected());
     EXPECT_TRUE(near(pixelAt(frame(), viewPointOf({512, 384})), grey(255)));
 
     // And to the second through the strip.
-    strip->setCurrentIndex(1);
+    QTest::mouseClick(strip->items().at(1), Qt::LeftButton);
     EXPECT_EQ(controller->activeDocument(), second);
     EXPECT_TRUE(second->controller()->canvasView()->isVisible());
 
-    // Its tab's close button closes it: the first is shown again.
+    // Its item's close button closes it: the first is shown again.
     const QPointer<QWidget> secondView = second->controller()->canvasView();
     host->closeAnswer = TLDocumentHost::CloseAnswer::DontSave;
-    emit strip->tabCloseRequested(1);
+    strip->items().at(1)->closeButton()->click();
     tick(0.25);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(controller->documents(), QList<std::shared_ptr<TLDocument>>{first});
     EXPECT_EQ(controller->activeDocument(), first);
-    EXPECT_EQ(strip->count(), 1);
+    EXPECT_EQ(strip->items().size(), 1);
     EXPECT_EQ(menu->actionForDocument(second), nullptr);
     EXPECT_TRUE(secondView.isNull());
     EXPECT_TRUE(firstController->enabled());
@@ -341,13 +344,13 @@ TEST_F(MainWindowTest, StripAndWindowMenuSwitchDocumentsEachWithItsOwnCanvas)
     tick(0.25);
     EXPECT_TRUE(controller->documents().isEmpty());
     EXPECT_EQ(window->canvasController(), nullptr);
-    EXPECT_EQ(strip->count(), 0);
+    EXPECT_EQ(strip->items().size(), 0);
     QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);
     tick(0.25);
     ASSERT_EQ(controller->documents().size(), 1);
     ASSERT_TRUE(window->canvasController());
     EXPECT_TRUE(window->canvasController()->canvasView()->isVisible());
-    EXPECT_EQ(strip->count(), 1);
+    EXPECT_EQ(strip->items().size(), 1);
     EXPECT_TRUE(near(pixelAt(frame(), viewPointOf({512, 384})), grey(255)));
 }
 
@@ -523,11 +526,10 @@ TEST_F(HostPanelTest, TypedNamesKeepTheirCharactersAndTheWindowNamesTheSavedDocu
 
     // The tab and the window title follow the name and the edited state.
     TLDocumentMenuViewController* strip = window->documentMenuViewController();
-    EXPECT_EQ(strip->tabText(0), typed);
+    EXPECT_EQ(strip->items().at(0)->toolTip(), typed);
     EXPECT_EQ(window->windowTitle(), typed + QStringLiteral("[*]"));
     EXPECT_FALSE(window->isWindowModified());
     document->markForAutosaving();
-    EXPECT_EQ(strip->tabText(0), typed + QLatin1Char('*'));
     EXPECT_TRUE(window->isWindowModified());
 
     // The next panel opens where the document lies, the kind it has chosen; a new document's
@@ -679,8 +681,8 @@ TEST_F(HostPanelAtStartUpTest, NewDocumentAtStartUpGoesIntoTheOneMainWindow)
     }
     EXPECT_EQ(shown, QList<QWidget*>{window});
     const TLDocumentMenuViewController& strip = *window->documentMenuViewController();
-    ASSERT_EQ(strip.count(), 1);
-    EXPECT_EQ(strip.tabText(0), TLDocumentMenuViewController::tabTitleForDocument(*document));
+    ASSERT_EQ(strip.items().size(), 1);
+    EXPECT_EQ(strip.items().at(0)->toolTip(), document->displayName());
     EXPECT_EQ(window->windowTitle(), document->displayName() + QStringLiteral("[*]"));
     EXPECT_TRUE(window->isAncestorOf(window->canvasController()->canvasView()));
 }

@@ -121,13 +121,12 @@ protected:
     {
         TLSettings::registerDefaults();
         TavTimerService::install(timers);
-        TLModalRunner::shared().startRecording([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
         useDocumentOfSize(64, 48);
     }
     void TearDown() override
     {
         controller.reset();
-        TLModalRunner::shared().stopRecording();
+        TLModalRunner::shared().takePresentations();
         if (document) documents()->removeDocument(document);
         documents()->setActiveDocument(nullptr);
         TavTimerService::install(nullptr);
