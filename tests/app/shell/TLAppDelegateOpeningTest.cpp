@@ -132,6 +132,9 @@ TEST_F(AppDelegateOpeningTest, ARefusedFileTellsItsErrorOnceAndTheChainGoesOn)
         const QString path = writeFile(QString::fromLatin1(c.name), c.bytes);
         delegate().applicationOpenFiles({path});
         settleOpening();
+        // The documents' own open of a file nothing took reads it on a worker first.
+        for (int ticks = 0; ticks < kMaxTicksToProcess && host->alerts.isEmpty(); ++ticks) tick(0.02);
+        tick(0.1);
         EXPECT_EQ(host->progress.size(), c.sheet ? 1 : 0);
         EXPECT_EQ(host->hideCount, c.sheet ? 1 : 0);
         EXPECT_EQ(host->alerts.size(), 1);

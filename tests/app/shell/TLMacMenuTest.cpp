@@ -5,6 +5,7 @@
 #include "app/shell/TLLinks.h"
 #include "model/documentmodel/TLModalRunner.h"
 #include "model/documentmodel/TLDocument.h"
+#include "app/shell/TLAppController.h"
 #include "app/shell/TLMacMenu.h"
 #include "app/shell/TLMenuCommands.h"
 #include "engine/image/TavImageSelect.h"
