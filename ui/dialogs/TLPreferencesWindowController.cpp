@@ -25,6 +25,8 @@ namespace {
 constexpr int kPrefsImageSide = 20;
 constexpr int kPrefsImageBottom = 11;
 constexpr int kPrefsTitleHeight = 11;
+// Room beside a title that is wider than its item.
+constexpr int kPrefsTitleInset = 4;
 constexpr int kPrefsResetContainerHeight = 44;
 constexpr int kPrefsPaneAddDelayMs = 20;
 constexpr int kPrefsItemsMargin = 4;
@@ -58,7 +60,16 @@ void TLPreferencesToolbarViewItem::setImage(const QImage& image)
 void TLPreferencesToolbarViewItem::setTitle(const QString& title)
 {
     if (!m_label) m_label = new TLLabel(this, TLControlSize::Small);
-    m_label->setGeometry(0, height() - kPrefsTitleHeight, width(), kPrefsTitleHeight);
+    // The item grows to show its whole title in this desktop's font, which may be wider than the
+    // item.
+    const int titleWidth = m_label->fontMetrics().horizontalAdvance(title) + 2 * kPrefsTitleInset;
+    if (titleWidth > width()) {
+        setFixedWidth(titleWidth);
+        m_imageFrame.moveLeft((width() - kPrefsImageSide) / 2);
+    }
+    // As tall as the font's line, so the title's lower half is not cut off either.
+    const int titleHeight = std::max(kPrefsTitleHeight, m_label->fontMetrics().height());
+    m_label->setGeometry(0, height() - titleHeight, width(), titleHeight);
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     m_label->setStringValue(title);
 }
@@ -272,7 +283,9 @@ void TLPreferencesWindowController::reloadToolbarItems()
     }
     // The tool bar would squeeze a row it does not know the size of.
     const int count = int(m_toolbarItems.size());
-    m_toolbarItemsRow->setFixedSize(2 * kPrefsItemsMargin + count * TLPreferencesToolbarViewItem::kWidth + std::max(0, count - 1) * kPrefsItemsSpacing,
+    int itemsWidth = 0;
+    for (const TLPreferencesToolbarViewItem* item : std::as_const(m_toolbarItems)) itemsWidth += item->width();
+    m_toolbarItemsRow->setFixedSize(2 * kPrefsItemsMargin + itemsWidth + std::max(0, count - 1) * kPrefsItemsSpacing,
                                     TLPreferencesToolbarViewItem::kHeight);
 }
 
