@@ -19,7 +19,7 @@
 template <class Filter>
 void benchFilterApplyWith(benchmark::State& state, int width, int height, const std::function<void(TavProperties&)>& configure)
 {
-    const auto image = TavImage3::createWithSize({width, height});
+    const auto image = TavImage3::createWithSize({double(width), double(height)});
     const auto layer = benchPatternedLayer(image, width, height);
     const auto applyOnce = [&](bool timed) {
         if (timed) state.PauseTiming();

@@ -109,7 +109,9 @@ TEST_F(TLDocumentExporterTest, ConfirmedFileExportsCountAndAFailedWriteIsShown)
         timers->advance(TLDocumentExporter::kWriteReviewDelay);
         EXPECT_EQ(exportCount(), c.counted);
         ASSERT_EQ(host->alerts.size(), c.alerts);
-        if (c.alerts) EXPECT_TRUE(host->alerts[0].message.contains(c.answer)) << host->alerts[0].message.toStdString();
+        if (c.alerts) {
+            EXPECT_TRUE(host->alerts[0].message.contains(c.answer)) << host->alerts[0].message.toStdString();
+        }
     }
     QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
     files.sort();
