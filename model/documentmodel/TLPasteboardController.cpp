@@ -24,19 +24,28 @@
 
 namespace pasteboardcontroller {
 namespace {
-// An encoded picture of the clipboard, sized from its header before it is decoded: nothing when
-// the bytes are no readable picture, a null image when the engine cannot hold it.
+// A picture sized from its header before it is decoded: nothing when the header gives no size
+// (then nothing bounds the decoding) or the decoding fails, a null image when the engine cannot
+// hold it.
+std::optional<QImage> decodedAfterSizeCheck(QImageReader& reader)
+{
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) return std::nullopt;
+    if (!TLDocumentController::sharedDocumentController()->canImportImage(size)) return QImage();
+    // The size check is the limit; Qt's own default would refuse pictures the engine holds.
+    reader.setAllocationLimit(0);
+    QImage image = reader.read();
+    return image.isNull() ? std::nullopt : std::optional<QImage>(std::move(image));
+}
+
+// An encoded picture of the clipboard: nothing when the bytes are no readable picture.
 std::optional<QImage> decodedEncodedImage(const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);
     if (!reader.canRead()) return std::nullopt;
-    if (reader.size().isValid() && !TLDocumentController::sharedDocumentController()->canImportImage(reader.size())) return QImage();
-    // The size check is the limit; Qt's own default would refuse pictures the engine holds.
-    reader.setAllocationLimit(0);
-    QImage image = reader.read();
-    return image.isNull() ? std::nullopt : std::optional<QImage>(std::move(image));
+    return decodedAfterSizeCheck(reader);
 }
 
 // The clipboard's image data: PNG first, then the other encoded pictures in the clipboard's
@@ -132,12 +141,6 @@ QImage TLPasteboardController::importImageFromFile(const QString& path)
         return controller->canImportImage(photo.size()) ? photo : QImage();
     }
     QImageReader reader(path);
-    // A header that gives no size cannot be checked, so nothing of the file is decoded.
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) return unreadable();
-    if (!controller->canImportImage(size)) return {};
-    // The size check is the limit; Qt's own default would refuse pictures the engine holds.
-    reader.setAllocationLimit(0);
-    const QImage picture = reader.read();
-    return picture.isNull() ? unreadable() : picture;
+    const std::optional<QImage> picture = pasteboardcontroller::decodedAfterSizeCheck(reader);
+    return picture ? *picture : unreadable();
 }
