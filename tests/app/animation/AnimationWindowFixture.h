@@ -5,6 +5,8 @@
 #include "tests/app/shell/MainWindowFixture.h"
 
 #include "app/animation/TLAnimationWindowController.h"
+#include "ui/controls/TLPopover.h"
+#include "ui/controls/TLPopoverWindow.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavLayersGroup.h"

@@ -34,7 +34,12 @@ protected:
         QTest::mouseRelease(row, Qt::RightButton, Qt::NoModifier, rowPoint);
         tick(0.01);
     }
-    void rightClickFrame(int frameIndex) { rightClickAt(strip().frameForItemAtIndexPath(frameIndex + int(animation->numberOfPaddingFrames())).center()); }
+    void rightClickFrame(int frameIndex)
+    {
+        rightClickAt(strip().frameForItemAtIndexPath(frameIndex + int(animation->numberOfPaddingFrames())).center());
+        // The window system moves the activation to a popover later: the test acts once it has.
+        if (const auto& popover = animation->frameOptionsPopover()) EXPECT_TRUE(QTest::qWaitForWindowActive(popover->popoverWindow()));
+    }
 };
 
 TEST_F(FrameViewsTest, ItemsShowDurationBadgeFromTwoTicksAndTheAlwaysVisibleMarker)

@@ -8,6 +8,7 @@
 #include "ui/controls/TLCheckBox.h"
 #include "ui/controls/TLCheckBoxBox.h"
 #include "ui/controls/TLPopover.h"
+#include "ui/controls/TLPopoverWindow.h"
 #include "ui/controls/TLTextField.h"
 #include "ui/controls/TLTextFieldStepperBox.h"
 
@@ -39,6 +40,8 @@ TEST_F(AnimationWindowTest, SettingsPopoverShowsTheStoredSettingsAsAFeatureAndWr
     animation->settingsButton()->click();
     tick(0.05);
     ASSERT_TRUE(animation->animationSettingsPopover());
+    // The window system moves the activation to the popover later: the test types into it once it has.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(animation->animationSettingsPopover()->popoverWindow()));
     ASSERT_TRUE(image->isFeaturing());
     EXPECT_TRUE(std::dynamic_pointer_cast<Options>(image->sessions().featurable()));
     EXPECT_NE(TavPresetManager::sharedInstance().toolsContainer()->activeTool(), toolBefore);
