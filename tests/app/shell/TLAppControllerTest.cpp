@@ -37,6 +37,7 @@
 #include "platform/TavSettingsStore.h"
 #include "platform/TavUndoManager.h"
 #include "platform/TavVirtualTimerService.h"
+#include "tests/support/EventsUntil.h"
 #include "tests/support/ScopedDataHome.h"
 #include "tests/support/TemporarySettings.h"
 #include "ui/dock/TLDockConfiguration.h"
@@ -578,7 +579,11 @@ TEST_F(AppControllerTest, DocumentsClosedAtQuitAreReopenedFromTheirDraftsUnderTh
     red.fill(Qt::red);
     ASSERT_TRUE(red.save(picture));
     documents->openDocumentsAndShowTheLastOne({picture});
-    for (int ticks = 0; ticks < kMaxTicksToProcess && documents->documents().size() < 2; ++ticks) tick(0.02);
+    // The picture is read on a worker, in real time.
+    ASSERT_TRUE(testsupport::eventsUntil([&] {
+        tick(0.02);
+        return documents->documents().size() >= 2;
+    }));
     ASSERT_EQ(documents->documents().size(), 2);
     const QStringList names{QStringLiteral("Untitled"), QStringLiteral("Harbour at dusk")};
     const auto namesOfDocuments = [this] {

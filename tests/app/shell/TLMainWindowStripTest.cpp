@@ -5,6 +5,7 @@
 #include "app/shell/TLMacMenu.h"
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "tests/support/EventsUntil.h"
 #include "platform/TavNotificationCenter.h"
 
 #include <QBuffer>
@@ -309,8 +310,11 @@ TEST_F(MainWindowStripWithoutDocumentTest, FilesDroppedWithNoDocumentOpenBecomeD
     drop({png});
     // The picture opens as a batch of files from outside, after the batch delay, once its
     // coordinated read has come back to this thread.
-    for (int ticks = 0; ticks < kMaxTicksToProcess && controller->documents().isEmpty(); ++ticks) tick(0.02);
-    ASSERT_FALSE(controller->documents().isEmpty());
+    // The read takes real time on a worker, however many ticks pass meanwhile.
+    ASSERT_TRUE(testsupport::eventsUntil([&] {
+        tick(0.02);
+        return !controller->documents().isEmpty();
+    }));
     tick(0.3);
     ASSERT_EQ(controller->documents().size(), 1);
     EXPECT_EQ(controller->activeImage()->size(), TavSize(64, 48));
