@@ -73,6 +73,21 @@ TEST_F(ElastifyCommitTest, TheLastElastifyRepeatsFromTheMenuUntilAFilterReplaces
     EXPECT_FALSE(elastifyTool->canRestoreVectors());
 }
 
+TEST_F(ElastifyCommitTest, TheLastElastifyIsRefusedWhileTheGridSizeDiffers)
+{
+    elastify();
+    ASSERT_TRUE(image->sessions().canApplyLastFilter());
+    // A wider canvas widens the grid: the stored field no longer fits it.
+    image->geometry().resizeCanvasToAnchorExtensionColorCrop({128, 64}, 4, std::nullopt, false);
+    endTurn();
+    ASSERT_EQ(image->sessions().elastifyVectorsRect().size, TavSize(32, 16));
+    EXPECT_FALSE(elastifyTool->canRestoreVectors());
+    EXPECT_FALSE(image->sessions().canApplyLastFilter());
+    undo().undo();
+    endTurn();
+    EXPECT_TRUE(image->sessions().canApplyLastFilter());
+}
+
 TEST_F(ElastifyCommitTest, EditCanElastifyNeedsAVisibleUnlockedSelection)
 {
     const auto other = layer(QStringLiteral("Other"));
