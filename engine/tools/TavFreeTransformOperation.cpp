@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -113,21 +114,41 @@ void TavFreeTransformOperation::processTransformWithCoreCores(int core, int core
     const QTransform toSource = calculateTransformForLevel(mipmapLevelOfInputStorage()).inverted();
     const TavPoint o = output->rectInPixels().origin;
     const TavPoint in = input->rectInPixels().origin;
-    const int width = input->width(), height = input->height(), columns = output->width();
-    const size_t inputRowBytes = size_t(input->bytesPerRow());
+    const int width = input->width(), height = input->height(), columns = output->width(), rows = output->height();
+    const size_t inputRowBytes = size_t(input->bytesPerRow()), outputRowBytes = size_t(output->bytesPerRow());
     const uint8_t* source = input->data8();
     // One column further along a row moves the source by the linear part's first column.
     const QPointF step(toSource.m11(), toSource.m12());
-    for (int y = core; y < output->height(); y += cores) {
-        uint8_t* row = output->data8() + size_t(y) * size_t(output->bytesPerRow());
-        // Sampled at pixel centres, so that a half turn about the middle of the input maps it
-        // onto itself.
-        const QPointF start = toSource.map(QPointF(o.x + 0.5, y + o.y + 0.5)) - QPointF(in.x, in.y);
-        const TavRotationRowWalk walk(start, step);
-        const auto [first, last] = insideRunOfRow(walk, start, step, columns, width, height);
-        std::memset(row, 0, size_t(first) * 4);
-        for (int x = first; x < last; ++x)
-            std::memcpy(row + size_t(x) * 4, source + size_t(walk.row(x)) * inputRowBytes + size_t(walk.column(x)) * 4, 4);
-        std::memset(row + size_t(last) * 4, 0, size_t(columns - last) * 4);
+    struct Row {
+        TavRotationRowWalk walk;
+        int first, last;
+    };
+    std::vector<Row> band;
+    band.reserve(kBandRows);
+    for (int top = core * kBandRows; top < rows; top += cores * kBandRows) {
+        const int bottom = std::min(rows, top + kBandRows);
+        band.clear();
+        for (int y = top; y < bottom; ++y) {
+            // Sampled at pixel centres, so that a half turn about the middle of the input maps
+            // it onto itself.
+            const QPointF start = toSource.map(QPointF(o.x + 0.5, y + o.y + 0.5)) - QPointF(in.x, in.y);
+            const TavRotationRowWalk walk(start, step);
+            const auto [first, last] = insideRunOfRow(walk, start, step, columns, width, height);
+            uint8_t* row = output->data8() + size_t(y) * outputRowBytes;
+            std::memset(row, 0, size_t(first) * 4);
+            std::memset(row + size_t(last) * 4, 0, size_t(columns - last) * 4);
+            band.push_back({walk, first, last});
+        }
+        // Square blocks of the band one after the other: the input a block reads, a turned
+        // square of about the same size, stays in the cache while the block's rows read it.
+        for (int left = 0; left < columns; left += kBandRows) {
+            const int right = std::min(columns, left + kBandRows);
+            for (int y = top; y < bottom; ++y) {
+                const Row& r = band[size_t(y - top)];
+                uint8_t* row = output->data8() + size_t(y) * outputRowBytes;
+                for (int x = std::max(left, r.first), end = std::min(right, r.last); x < end; ++x)
+                    std::memcpy(row + size_t(x) * 4, source + size_t(r.walk.row(x)) * inputRowBytes + size_t(r.walk.column(x)) * 4, 4);
+            }
+        }
     }
 }

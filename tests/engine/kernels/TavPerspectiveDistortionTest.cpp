@@ -240,17 +240,18 @@ TEST(RotationOperation, TurnsAboutTheCentreWithNearestPixels)
 TEST(RotationOperation, EveryOutputPixelTakesTheSourceUnderItsCentre)
 {
     // An odd angle about an off-grid centre, into an output larger than the input and offset
-    // from it, so that rows start, end or miss the input anywhere; three workers.
+    // from it, so that rows start, end or miss the input anywhere; three workers with a band
+    // of rows each.
     StorageJar jar;
-    const int width = 17, height = 11;
+    const int width = 23, height = 2 * TavFreeTransformOperation::kBandRows + 9;
     const Storage picture = paintedStorage(jar, width, height, translucentPhotoPixel);
     // The parameters are read as floats: these hold exactly.
-    const double angle = 0.5, cx = 7.25, cy = 4.125;
+    const double angle = 0.5, cx = 11.25, cy = height / 2 + 0.125;
     const Kernel op = kernelNamed("TavFreeTransformOperation");
     op->setParameterForName(angle, "angle");
     op->setParameterForName(cx, "centerX");
     op->setParameterForName(cy, "centerY");
-    const TavRect place(-6, -4, 30, 20);
+    const TavRect place(-6, -4, width + 12, height + 11);
     Storage output = jar.keep(TavStorage2::createWithSizeColorFormat(place.size, TavColor(1, 1, 1, 1), 5));
     output->setLevel(1);
     output->setRectInDocumentSpace(place);
