@@ -4,6 +4,7 @@
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
+#include "platform/TavInputMapping.h"
 
 class ElastifyCommitTest : public SessionTest {
 protected:
@@ -13,11 +14,11 @@ protected:
         endTurn();
         stepsBefore = undoSteps();
     }
-    // The elastify tool applies as it does from its Apply button.
+    // Edit > Liquify, then Return.
     void elastify()
     {
         container()->setActiveToolWithClass("TavElastifyTool");
-        image->sessions().applyElastifyingWithUndoTitleCompletion(QStringLiteral("Elastify"), [this] { container()->setActiveToolToPrevious(); });
+        EXPECT_TRUE(elastifyTool->keyDown(TavInputMapping::kKeyReturn));
         endTurn();
     }
 
@@ -44,6 +45,19 @@ TEST_F(ElastifyCommitTest, TheCommitIsOneStepAndBecomesTheLastFilter)
     image->sessions().applyElastifyingWithUndoTitleCompletion(QStringLiteral("Elastify"), [&] { completed = true; });
     EXPECT_FALSE(completed);
     EXPECT_EQ(liquified->renders, 1);
+}
+
+TEST_F(ElastifyCommitTest, EscapeLeavesTheLayersUntouched)
+{
+    container()->setActiveToolWithClass("TavElastifyTool");
+    elastifyTool->elastifyAtLocationStrengthSizeVectorMode({30, 30}, 1, 6, TavPoint(), TavElastifyTool::kGrow);
+    EXPECT_TRUE(elastifyTool->keyDown(TavInputMapping::kKeyEscape));
+    endTurn();
+    EXPECT_EQ(activeTool(), paintTool);
+    EXPECT_FALSE(image->isElastifying());
+    EXPECT_EQ(liquified->renders, 0);
+    EXPECT_EQ(undoSteps(), stepsBefore);
+    EXPECT_FALSE(image->sessions().canApplyLastFilter());
 }
 
 TEST_F(ElastifyCommitTest, TheLastElastifyRepeatsFromTheMenuUntilAFilterReplacesIt)
