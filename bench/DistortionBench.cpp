@@ -1,8 +1,8 @@
 // The perspective distortion's passes: the CPU fast path (a 32-bit copy per pixel) moving a 4096²
 // RGBA 8-bit picture, the cubic sampler path turning it by 30 degrees (against
 // BM_TiledBuffer_Transform_Cubic_4096, the same sampler), one 512² GL tile turned by 30 degrees,
-// and the nearest-pixel rotation operation over a 4096² picture. Read against BM_Memcpy_64MiB:
-// the fast path reads and writes 64 MiB.
+// and the nearest-pixel rotation operation turning a 4096² picture held in RAM by 30 degrees.
+// Read against BM_Memcpy_64MiB: the fast path reads and writes 64 MiB.
 
 #include "engine/gpu/TavGLFunctions.h"
 #include "engine/gpu/TavGPUContext.h"
@@ -103,10 +103,18 @@ static void BM_RotationOperation_4096(benchmark::State& state)
     op->setParameterForName(kDistortSide / 2.0, QStringLiteral("centerY"));
     op->setInputStorage1(input);
     op->setOutputStorage(output);
+    // Both held in RAM, as rows of a graph evaluation are: the operation's own work, without the
+    // texture read-back and upload that locking a texture-held storage costs.
+    if (!input->lockInRAMToRead() || !output->lockInRAMToWrite()) {
+        state.SkipWithError("no RAM pixels");
+        return;
+    }
     op->process();
     for (auto _ : state) op->process();
     // The 8-bit RGBA output written.
     state.SetBytesProcessed(int64_t(state.iterations()) * kDistortSide * kDistortSide * 4);
+    input->unlock();
+    output->unlock();
     op->setInputStorage1(nullptr);
     op->setOutputStorage(nullptr);
     input->cleanup();

@@ -254,6 +254,14 @@ bool TavElastifyTool::keyDown(int keyCode)
     }
 }
 
+QList<TavToolKeyCommand> TavElastifyTool::keyCommands() const
+{
+    return {{QString::number(TavInputMapping::kKeyLeftBracket), 4, TavLocalization::tr("Tools", "Decrease Brush Size")},
+            {QString::number(TavInputMapping::kKeyRightBracket), 4, TavLocalization::tr("Tools", "Increase Brush Size")},
+            {QString::number(TavInputMapping::kKeyReturn), 4, TavLocalization::tr("Alerts", "Done")},
+            {QString::number(TavInputMapping::kKeyEscape), 4, TavLocalization::tr("Alerts", "Cancel")}};
+}
+
 void TavElastifyTool::done()
 {
     const auto image = activeImage();

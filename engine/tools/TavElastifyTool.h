@@ -14,6 +14,7 @@
 
 #include "engine/image/TavImageSessionTools.h"
 #include "engine/tools/TavTool.h"
+#include "engine/tools/TavToolKeyCommand.h"
 #include "engine/tools/TavToolKind.h"
 
 #include <memory>
@@ -47,6 +48,13 @@ public:
     bool canDone() const;
     // Return applies, Escape cancels; [ and ] step the brush size without Alt and Control.
     bool keyDown(int keyCode) override;
+    // Those four keys with their titles.
+    QList<TavToolKeyCommand> keyCommands() const;
+    // A finger drag changes the current mode's size and strength.
+    bool supportsSizeOpacityFingerGesture() const override { return true; }
+    QString sizeKeyForFingerAction() const { return sizePropertyKeyForCurrentMode(); }
+    QString opacityKeyForFingerAction() const override { return strengthPropertyKeyForCurrentMode(); }
+    bool fingerAllowedInPencilOnlyMode() const { return false; }
     void done();
     void cancel();
     // The active tool's options back to their defaults.

@@ -18,7 +18,10 @@ public:
     bool allowGPUProcessing() const override { return false; }
     bool allowCPUProcessing() const override { return true; }
     void processCPU() override;
-    // The rows y with y mod cores = core.
+    // Rows are handed out in bands of kBandRows, which are done block by block so that the
+    // input a block gathers from stays in the cache: this core does the bands whose index mod
+    // cores is core, so one core does every row.
+    static constexpr int kBandRows = 64;
     void processTransformWithCoreCores(int core, int cores);
     // p -> c + R(angle) (p - c), c the centre in the level's pixels.
     QTransform calculateTransformForLevel(int level) const;

@@ -14,6 +14,7 @@
 #include "engine/storage/TavRandom.h"
 #include "util/TavSmooth.h"
 #include "engine/tools/TavTool.h"
+#include "engine/tools/TavToolKeyCommand.h"
 #include "platform/TavClock.h"
 
 #include <QList>
@@ -110,12 +111,7 @@ public:
     int smoothingEnablingMode() const override;
     float cursorAzimuth() const { return m_azimuth; }
     // The brush-size keys and an empty entry: [key code, 4, title].
-    struct KeyCommand {
-        QString keyCode;
-        int kind = 0;
-        QString title;
-        bool operator==(const KeyCommand&) const = default;
-    };
+    using KeyCommand = TavToolKeyCommand;
     QList<KeyCommand> keyCommands() const;
 
     // --- Activation -----------------------------------------------------------------------------

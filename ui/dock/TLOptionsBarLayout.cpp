@@ -53,7 +53,7 @@ TLOptionsBarLayout::FieldControls TLOptionsBarLayout::addField(const QString& ke
     box->setLabelString(caption);
     box->setPropertyName(key);
     m_row->addWidget(box);
-    return {static_cast<TLDragLabel*>(box->label()), box->textField(), box->stepper()};
+    return {static_cast<TLDragLabel*>(box->label()), box->textField(), box->stepper(), box};
 }
 
 TLPopUpButton2* TLOptionsBarLayout::addPopUp(const QString& key, const QString& caption)

@@ -24,6 +24,7 @@ class TLPopUpButton2;
 class TLSegmentControl;
 class TLStepper;
 class TLTextField;
+class TLTextFieldStepperBox;
 class TavProperties;
 class TLToolOptions2Controller;
 
@@ -46,11 +47,12 @@ public:
 
     QWidget* view() const { return m_view; }
 
-    // A caption that drags the value, a field and a stepper, all three for the key.
+    // A caption that drags the value, a field and a stepper, all three for the key, in their box.
     struct FieldControls {
         TLDragLabel* caption = nullptr;
         TLTextField* field = nullptr;
         TLStepper* stepper = nullptr;
+        TLTextFieldStepperBox* box = nullptr;
     };
     FieldControls addField(const QString& key, const QString& caption);
     TLPopUpButton2* addPopUp(const QString& key, const QString& caption);

@@ -236,3 +236,43 @@ TEST(RotationOperation, TurnsAboutTheCentreWithNearestPixels)
     EXPECT_EQ(quarter.at(15, 5), (Pixel{0, 0, 0, 0}));
     EXPECT_NE(quarter.at(8, 5)[3], 0);
 }
+
+TEST(RotationOperation, EveryOutputPixelTakesTheSourceUnderItsCentre)
+{
+    // An odd angle about an off-grid centre, into an output larger than the input and offset
+    // from it, so that rows start, end or miss the input anywhere; three workers with a band
+    // of rows each.
+    StorageJar jar;
+    const int width = 23, height = 2 * TavFreeTransformOperation::kBandRows + 9;
+    const Storage picture = paintedStorage(jar, width, height, translucentPhotoPixel);
+    // The parameters are read as floats: these hold exactly.
+    const double angle = 0.5, cx = 11.25, cy = height / 2 + 0.125;
+    const Kernel op = kernelNamed("TavFreeTransformOperation");
+    op->setParameterForName(angle, "angle");
+    op->setParameterForName(cx, "centerX");
+    op->setParameterForName(cy, "centerY");
+    const TavRect place(-6, -4, width + 12, height + 11);
+    Storage output = jar.keep(TavStorage2::createWithSizeColorFormat(place.size, TavColor(1, 1, 1, 1), 5));
+    output->setLevel(1);
+    output->setRectInDocumentSpace(place);
+    output->setUntrimmedRectInDocumentSpace(place);
+    op->setInputStorage1(picture);
+    op->setOutputStorage(output);
+    ASSERT_TRUE(picture->lockInRAMToRead() && output->lockInRAMToWrite());
+    for (int core = 0; core < 3; ++core) static_cast<TavFreeTransformOperation&>(*op).processTransformWithCoreCores(core, 3);
+    picture->unlock();
+    output->unlock();
+    const Bytes turned(*output);
+    // The source of a point p is c + R(-angle) (p - c), in single steps of double arithmetic.
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    int inside = 0;
+    for (int y = 0; y < int(place.height()); ++y)
+        for (int x = 0; x < int(place.width()); ++x) {
+            const double px = x + place.minX() + 0.5 - cx, py = y + place.minY() + 0.5 - cy;
+            const int sx = int(std::floor(cx + cs * px + sn * py)), sy = int(std::floor(cy - sn * px + cs * py));
+            const bool hit = sx >= 0 && sx < width && sy >= 0 && sy < height;
+            inside += hit;
+            ASSERT_EQ(turned.at(x, y), hit ? translucentPhotoPixel(sx, sy) : (Pixel{0, 0, 0, 0})) << x << "," << y;
+        }
+    EXPECT_GT(inside, width * height / 2);
+}

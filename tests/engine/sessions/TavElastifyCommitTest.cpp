@@ -4,6 +4,7 @@
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavCanvasRequests.h"
+#include "platform/TavInputMapping.h"
 
 class ElastifyCommitTest : public SessionTest {
 protected:
@@ -13,11 +14,11 @@ protected:
         endTurn();
         stepsBefore = undoSteps();
     }
-    // The elastify tool applies as it does from its Apply button.
+    // Edit > Liquify, then Return.
     void elastify()
     {
         container()->setActiveToolWithClass("TavElastifyTool");
-        image->sessions().applyElastifyingWithUndoTitleCompletion(QStringLiteral("Elastify"), [this] { container()->setActiveToolToPrevious(); });
+        EXPECT_TRUE(elastifyTool->keyDown(TavInputMapping::kKeyReturn));
         endTurn();
     }
 
@@ -46,6 +47,19 @@ TEST_F(ElastifyCommitTest, TheCommitIsOneStepAndBecomesTheLastFilter)
     EXPECT_EQ(liquified->renders, 1);
 }
 
+TEST_F(ElastifyCommitTest, EscapeLeavesTheLayersUntouched)
+{
+    container()->setActiveToolWithClass("TavElastifyTool");
+    elastifyTool->elastifyAtLocationStrengthSizeVectorMode({30, 30}, 1, 6, TavPoint(), TavElastifyTool::kGrow);
+    EXPECT_TRUE(elastifyTool->keyDown(TavInputMapping::kKeyEscape));
+    endTurn();
+    EXPECT_EQ(activeTool(), paintTool);
+    EXPECT_FALSE(image->isElastifying());
+    EXPECT_EQ(liquified->renders, 0);
+    EXPECT_EQ(undoSteps(), stepsBefore);
+    EXPECT_FALSE(image->sessions().canApplyLastFilter());
+}
+
 TEST_F(ElastifyCommitTest, TheLastElastifyRepeatsFromTheMenuUntilAFilterReplacesIt)
 {
     EXPECT_FALSE(image->sessions().canApplyLastFilter());
@@ -71,6 +85,21 @@ TEST_F(ElastifyCommitTest, TheLastElastifyRepeatsFromTheMenuUntilAFilterReplaces
     image->sessions().applyThenEndFilter();
     EXPECT_EQ(filterTool->lastFilterClass(), PreviewFilter::kClassName);
     EXPECT_FALSE(elastifyTool->canRestoreVectors());
+}
+
+TEST_F(ElastifyCommitTest, TheLastElastifyIsRefusedWhileTheGridSizeDiffers)
+{
+    elastify();
+    ASSERT_TRUE(image->sessions().canApplyLastFilter());
+    // A wider canvas widens the grid: the stored field no longer fits it.
+    image->geometry().resizeCanvasToAnchorExtensionColorCrop({128, 64}, 4, std::nullopt, false);
+    endTurn();
+    ASSERT_EQ(image->sessions().elastifyVectorsRect().size, TavSize(32, 16));
+    EXPECT_FALSE(elastifyTool->canRestoreVectors());
+    EXPECT_FALSE(image->sessions().canApplyLastFilter());
+    undo().undo();
+    endTurn();
+    EXPECT_TRUE(image->sessions().canApplyLastFilter());
 }
 
 TEST_F(ElastifyCommitTest, EditCanElastifyNeedsAVisibleUnlockedSelection)

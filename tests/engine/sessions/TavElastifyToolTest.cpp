@@ -200,6 +200,14 @@ TEST_F(ElastifyToolTest, UndoAndRedoStepThroughStrokes)
     EXPECT_EQ(texelsOf(*elastifyTool->vectorsStorage()), first);
     elastifyTool->redo();
     EXPECT_EQ(texelsOf(*elastifyTool->vectorsStorage()), second);
+
+    // Once another tool is active the tool records no step anywhere.
+    container()->setActiveTool(paintTool);
+    const int steps = undoSteps();
+    elastifyTool->addUndoStep();
+    endTurn();
+    EXPECT_EQ(undoSteps(), steps);
+    EXPECT_FALSE(elastifyTool->tempUndoManager());
 }
 
 TEST_F(ElastifyToolTest, TheStoredFieldComesBackWithItsMultiplier)

@@ -12,6 +12,7 @@
 #include "engine/properties/TLControlProtocol.h"
 #include "engine/tools/TavBucketFillTool.h"
 #include "engine/tools/TavCropTool.h"
+#include "engine/tools/TavElastifyTool.h"
 #include "engine/tools/TavMoveTool.h"
 #include "engine/tools/TavPaintTool.h"
 #include "engine/tools/TavSelectPolyLassoTool.h"
@@ -21,7 +22,11 @@
 #include "tests/ui/dock/OptionsBarsFixture.h"
 #include "ui/controls/TLActionButton.h"
 #include "ui/controls/TLPopUpButton2.h"
+#include "ui/controls/TLStepper.h"
+#include "ui/controls/TLTextField.h"
+#include "ui/controls/TLTextFieldStepperBox.h"
 #include "ui/dock/TLCropToolController.h"
+#include "ui/dock/TLElastifyToolController.h"
 #include "ui/dock/TLFillToolControllers.h"
 #include "ui/dock/TLFreehandToolController.h"
 #include "ui/dock/TLMoveToolController.h"
@@ -119,6 +124,7 @@ TEST_F(OptionsBarsTest, EveryToolsControllerNameMakesItsBarWhichLoadsItsLayoutAn
         {"TavSelectMagicWandTool", "TLSelectMagicWandToolController", "TLSelectMagicWandTool", false},
         {"TavFreeTransformTool", "TLTransformToolController", "TLTransformTool", false},
         {"TavTextTool", "TLTextToolController", "TLTextTool", false},
+        {"TavElastifyTool", "TLElastifyToolController", "TLElastifyTool", false},
     };
     layer(QStringLiteral("Base"));
     for (const auto& row : rows) {
@@ -144,6 +150,26 @@ TEST_F(OptionsBarsTest, EveryToolsControllerNameMakesItsBarWhichLoadsItsLayoutAn
         } else {
             EXPECT_FALSE(bar->sizePreviewDragLabel());
         }
+    }
+}
+
+TEST_F(OptionsBarsTest, LiquifySizeAndStrengthFollowTheMode)
+{
+    layer(QStringLiteral("Base"));
+    const auto liquify = makeTool<TavElastifyTool>();
+    const auto elastify = barFor<TLElastifyToolController>(liquify);
+    ASSERT_TRUE(elastify && elastify->sizeBox() && elastify->strengthBox());
+    const auto& properties = liquify->properties();
+    for (const int mode : {2, 6, 1}) {
+        properties->setIntegerForKey(mode, QStringLiteral("mode"));
+        const auto size = properties->propertyForKey(QStringLiteral("size%1").arg(mode));
+        const auto strength = properties->propertyForKey(QStringLiteral("strength%1").arg(mode));
+        for (const auto& [box, property] : {std::pair{elastify->sizeBox(), size}, std::pair{elastify->strengthBox(), strength}}) {
+            EXPECT_EQ(static_cast<TLDragLabel*>(box->label())->boundProperty(), property) << mode;
+            EXPECT_EQ(box->textField()->boundProperty(), property) << mode;
+            EXPECT_EQ(box->stepper()->boundProperty(), property) << mode;
+        }
+        EXPECT_EQ(elastify->sizeBox()->textField()->text(), size->displayValue(size->value())) << mode;
     }
 }
 
