@@ -4,7 +4,9 @@
 #include "app/shell/TLAppController.h"
 
 #include "engine/image/sessions/TavImageSessions.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLModalRunner.h"
+#include "app/shell/TLDocumentExporter.h"
 #include "app/shell/TLExportViewController.h"
 #include "app/shell/TLFeatureController.h"
 #include "app/shell/TLNewImageController.h"
@@ -255,6 +257,24 @@ void TLAppController::showExportVideoPanel()
     window->setParent(m_mainWindow, window->windowFlags());
     window->setWindowModality(Qt::WindowModal);
     TLModalRunner::shared().runModal(*window);
+}
+
+void TLAppController::exportActiveDocumentAsPNG()
+{
+    if (const auto document = TLDocumentController::sharedDocumentController()->activeDocument())
+        TLDocumentExporter::sharedDocumentExporter().exportDocumentAsPNG(*document);
+}
+
+void TLAppController::exportActiveDocumentAsJPEG()
+{
+    if (const auto document = TLDocumentController::sharedDocumentController()->activeDocument())
+        TLDocumentExporter::sharedDocumentExporter().exportDocumentAsJPEG(*document);
+}
+
+void TLAppController::exportActiveDocumentToClipboard()
+{
+    if (const auto document = TLDocumentController::sharedDocumentController()->activeDocument())
+        TLDocumentExporter::sharedDocumentExporter().exportDocumentToClipboard(*document);
 }
 
 void TLAppController::exportVideo(const QString& movieURL)
