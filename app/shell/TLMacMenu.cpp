@@ -397,6 +397,9 @@ void TLMacMenu::installHelpMenu()
     addItem(*menu, QStringLiteral("helpFAQ"), menuText("Tavlora Help"), 0, Command{[](QAction&) { TLAppController::sharedInstance()->showFAQ(); }});
     addItem(*menu, QStringLiteral("openQuorvaneCom"), menuText("Quorvane Website"), 0, link(links::kMakerWebPage));
     addItem(*menu, QStringLiteral("openForum"), menuText("Forum"), 0, link(links::kForum));
+    addItem(*menu, QStringLiteral("openFacebook"), menuText("Tavlora on Facebook"), 0, link(links::kFacebookPage));
+    addItem(*menu, QStringLiteral("openTwitter"), menuText("Tavlora on Twitter"), 0, link(links::kTwitterPage));
+    addItem(*menu, QStringLiteral("openTavloraForIOS"), menuText("Tavlora for Tablets"), 0, link(links::kTabletEditionPage));
     addItem(*menu, QStringLiteral("reviewOnTheAppStore"), menuText("Write a Review"), 0, Command{[](QAction&) {
                 QDesktopServices::openUrl(links::urlNamed(links::kReviewPage));
                 TLReviewManager::sharedManager().saveDateReview();
