@@ -320,6 +320,8 @@ private:
     // The window of the active tool's controller name above the main window, while the
     // adjustment session still runs.
     void openAdjustmentWindowWhile(bool sessionRuns);
+    // An export dialog's window, run as a modal sheet of the main window until the dialog ends it.
+    void runExportPanel(QDialog& window);
     // The window as a tool window of the main window, non-modal, shown; the main window owns it.
     QDialog* showAboveMainWindow(std::unique_ptr<QDialog> window);
     // Hides the window and destroys it once the current turn is over (it may be in its own

@@ -253,10 +253,15 @@ bool TLAppController::showNewImageController()
 void TLAppController::showExportVideoPanel()
 {
     TLExportVideoController controller;
-    QDialog* window = controller.dialog();
-    window->setParent(m_mainWindow, window->windowFlags());
-    window->setWindowModality(Qt::WindowModal);
-    TLModalRunner::shared().runModal(*window);
+    runExportPanel(*controller.dialog());
+}
+
+void TLAppController::runExportPanel(QDialog& window)
+{
+    // A sheet of the main window; the export controller still owns the window.
+    window.setParent(m_mainWindow, window.windowFlags());
+    window.setWindowModality(Qt::WindowModal);
+    TLModalRunner::shared().runModal(window);
 }
 
 void TLAppController::exportActiveDocumentAsPNG()
@@ -303,11 +308,7 @@ void TLAppController::showExportDocumentPanel(const QString& documentURL)
     TLExportViewController controller;
     controller.setDocumentURL(documentURL);
     controller.setDelegate(sharedInstance());
-    QDialog* window = controller.dialog();
-    // A sheet of the main window; the controller still owns the window.
-    window->setParent(m_mainWindow, window->windowFlags());
-    window->setWindowModality(Qt::WindowModal);
-    TLModalRunner::shared().runModal(*window);
+    runExportPanel(*controller.dialog());
 }
 
 // ---- Animation window -----------------------------------------------------------------------------

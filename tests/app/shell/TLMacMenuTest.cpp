@@ -17,6 +17,7 @@
 #include "platform/TavError.h"
 #include "platform/TavLocalization.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QDir>
 #include <QStandardPaths>
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTextEdit>
 #include <QUrl>
@@ -432,6 +434,7 @@ TEST_F(MacMenuTest, RecordingOffersPlayAndExportAndTheMovieIsSavedWhereTheUserCh
     // Switching recording on takes the first frame: there is a video from then on.
     trigger(QStringLiteral("recording"));
     EXPECT_TRUE(document->image()->videoRecording());
+    EXPECT_TRUE(document->hasUnautosavedChanges()) << "marked for autosaving";
     EXPECT_TRUE(validate(QStringLiteral("recording")));
     EXPECT_TRUE(item(QStringLiteral("recording")).isChecked());
     EXPECT_TRUE(validate(QStringLiteral("playVideo")));
@@ -493,6 +496,16 @@ TEST_F(MacMenuTest, RecordingOffersPlayAndExportAndTheMovieIsSavedWhereTheUserCh
     EXPECT_EQ(contents(chosen), QByteArray("second take"));
     TLAppController::sharedInstance()->exportVideo(QString());
     EXPECT_TRUE(TLModalRunner::shared().takePresentations().isEmpty());
+    // Switching off with a video asks whether to purge it.
+    TLModalRunner::shared().scriptAnswer([](QDialog& dialog) {
+        for (QAbstractButton* button : static_cast<QMessageBox&>(dialog).buttons())
+            if (button->text() == QStringLiteral("Don't Purge")) button->click();
+    });
+    trigger(QStringLiteral("recording"));
+    EXPECT_FALSE(document->image()->videoRecording());
+    const auto purge = TLModalRunner::shared().takePresentations();
+    ASSERT_EQ(purge.size(), 1);
+    EXPECT_EQ(purge[0].text, QStringLiteral("Purge Video?"));
     // The recording of this test stays out of the next one.
     document->cleanupVideo();
     document->image()->setVideoRecording(false);
