@@ -1,4 +1,6 @@
 #include "app/shell/TLAppController.h"
+
+#include "app/shell/TLMainWindowMenu.h"
 #include "ui/controls/TLColorEditors.h"
 #include "ui/controls/TLEventMonitor.h"
 #include "ui/presets/TLColorEditorController.h"
@@ -458,6 +460,22 @@ void TLAppController::cycleDocumentsReversed(bool reversed)
     if (!documents) return;
     documents->autosaveActiveDocumentIfNecessary([this, reversed, weak = std::weak_ptr<TLDocumentController>(documents)](const std::optional<TavError>&) {
         if (const auto controller = weak.lock()) selectAndShowDocument(reversed ? controller->previousDocument() : controller->nextDocument());
+    });
+}
+
+void TLAppController::selectDocumentFromWindowMenu(const QAction& item)
+{
+    if (m_mainWindow) {
+        m_mainWindow->raise();
+        m_mainWindow->activateWindow();
+    }
+    const auto documents = installedDocuments();
+    TLMainWindowMenu* menu = m_mainWindow ? m_mainWindow->windowMenu() : nullptr;
+    if (!documents || !menu || menu->isMenuItemRepresentingActiveDocument(item)) return;
+    const auto document = menu->findDocumentRepresentedByMenuItem(item);
+    if (!document) return;
+    documents->autosaveActiveDocumentIfNecessary([this, weak = std::weak_ptr<TLDocument>(document)](const std::optional<TavError>&) {
+        if (const auto chosen = weak.lock()) selectAndShowDocument(chosen);
     });
 }
 

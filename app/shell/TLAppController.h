@@ -32,6 +32,7 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class TavColorPresetItem;
 class TavSettingsStore;
 class TLColorEditorController;
@@ -94,6 +95,11 @@ public:
     void showExportDocumentPanel(const QString& documentURL);
     // The time-lapse export dialog, run the same way.
     void showExportVideoPanel();
+    // The active document through the shared document exporter: a PNG or JPEG file where the user
+    // chooses, or the flattened picture on the clipboard. Nothing without an active document.
+    void exportActiveDocumentAsPNG();
+    void exportActiveDocumentAsJPEG();
+    void exportActiveDocumentToClipboard();
     // A save panel for the finished movie, named as the movie and limited to its extension; the
     // movie is copied to the chosen place, replacing a file there. Nothing for an empty path.
     void exportVideo(const QString& movieURL);
@@ -247,6 +253,9 @@ public:
     void refreshActiveDocumentCanvasIfNecessary();
     // After the active document's autosave: its neighbour in the list, wrapping at either end.
     void cycleDocumentsReversed(bool reversed);
+    // A Window-menu item: the active document's only raises the main window; another's document
+    // is shown after the active document's autosave when one is due.
+    void selectDocumentFromWindowMenu(const QAction& item);
     bool canCycleDocuments() const;
     void documentResignedActive(const TavNotification& notification);
     void documentBecameActive(const TavNotification& notification);
@@ -311,6 +320,8 @@ private:
     // The window of the active tool's controller name above the main window, while the
     // adjustment session still runs.
     void openAdjustmentWindowWhile(bool sessionRuns);
+    // An export dialog's window, run as a modal sheet of the main window until the dialog ends it.
+    void runExportPanel(QDialog& window);
     // The window as a tool window of the main window, non-modal, shown; the main window owns it.
     QDialog* showAboveMainWindow(std::unique_ptr<QDialog> window);
     // Hides the window and destroys it once the current turn is over (it may be in its own

@@ -4,7 +4,9 @@
 #include "app/shell/TLAppController.h"
 
 #include "engine/image/sessions/TavImageSessions.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLModalRunner.h"
+#include "app/shell/TLDocumentExporter.h"
 #include "app/shell/TLExportViewController.h"
 #include "app/shell/TLFeatureController.h"
 #include "app/shell/TLNewImageController.h"
@@ -251,10 +253,33 @@ bool TLAppController::showNewImageController()
 void TLAppController::showExportVideoPanel()
 {
     TLExportVideoController controller;
-    QDialog* window = controller.dialog();
-    window->setParent(m_mainWindow, window->windowFlags());
-    window->setWindowModality(Qt::WindowModal);
-    TLModalRunner::shared().runModal(*window);
+    runExportPanel(*controller.dialog());
+}
+
+void TLAppController::runExportPanel(QDialog& window)
+{
+    // A sheet of the main window; the export controller still owns the window.
+    window.setParent(m_mainWindow, window.windowFlags());
+    window.setWindowModality(Qt::WindowModal);
+    TLModalRunner::shared().runModal(window);
+}
+
+void TLAppController::exportActiveDocumentAsPNG()
+{
+    if (const auto document = TLDocumentController::sharedDocumentController()->activeDocument())
+        TLDocumentExporter::sharedDocumentExporter().exportDocumentAsPNG(*document);
+}
+
+void TLAppController::exportActiveDocumentAsJPEG()
+{
+    if (const auto document = TLDocumentController::sharedDocumentController()->activeDocument())
+        TLDocumentExporter::sharedDocumentExporter().exportDocumentAsJPEG(*document);
+}
+
+void TLAppController::exportActiveDocumentToClipboard()
+{
+    if (const auto document = TLDocumentController::sharedDocumentController()->activeDocument())
+        TLDocumentExporter::sharedDocumentExporter().exportDocumentToClipboard(*document);
 }
 
 void TLAppController::exportVideo(const QString& movieURL)
@@ -283,11 +308,7 @@ void TLAppController::showExportDocumentPanel(const QString& documentURL)
     TLExportViewController controller;
     controller.setDocumentURL(documentURL);
     controller.setDelegate(sharedInstance());
-    QDialog* window = controller.dialog();
-    // A sheet of the main window; the controller still owns the window.
-    window->setParent(m_mainWindow, window->windowFlags());
-    window->setWindowModality(Qt::WindowModal);
-    TLModalRunner::shared().runModal(*window);
+    runExportPanel(*controller.dialog());
 }
 
 // ---- Animation window -----------------------------------------------------------------------------

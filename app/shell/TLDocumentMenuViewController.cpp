@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -134,11 +135,32 @@ void TLDocumentMenuCollectionView::mouseDoubleClickEvent(QMouseEvent* event)
         top->showMaximized();
 }
 
+// --- TLDocumentMenuViewPopoverController --------------------------------------------------------------
+
+TLDocumentMenuViewPopoverController::TLDocumentMenuViewPopoverController(QWidget* parent)
+    : QWidget(parent), m_textField(new TLLabel(this, TLControlSize::Small))
+{
+    m_textField->setAlignment(Qt::AlignCenter);
+}
+
+void TLDocumentMenuViewPopoverController::setMessage(const QString& message)
+{
+    m_message = message;
+    m_textField->setStringValue(message);
+    const QSize text = m_textField->sizeHint();
+    m_textField->setGeometry(kStripPopoverMargin, kStripPopoverMargin, text.width(), text.height());
+    resize(text + QSize(2 * kStripPopoverMargin, 2 * kStripPopoverMargin));
+}
+
 // --- TLDocumentMenuViewController ---------------------------------------------------------------------
 
 TLDocumentMenuViewController::TLDocumentMenuViewController(std::shared_ptr<TLDocumentController> documents, QWidget* parent)
-    : QScrollArea(parent), m_documents(std::move(documents)), m_collectionView(new TLDocumentMenuCollectionView)
+    : QScrollArea(parent),
+      m_documents(std::move(documents)),
+      m_collectionView(new TLDocumentMenuCollectionView),
+      m_scrollAnimation(new QPropertyAnimation(horizontalScrollBar(), "value", this))
 {
+    m_scrollAnimation->setDuration(kScrollAnimationMilliseconds);
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -156,6 +178,12 @@ TLDocumentMenuViewController::TLDocumentMenuViewController(std::shared_ptr<TLDoc
     for (const QString& name : {TavUndoManager::DidUndoChangeNotification, TavUndoManager::DidRedoChangeNotification,
                                 TavUndoManager::DidCloseUndoGroupNotification})
         center->addObserverSelectorNameObject(TavObjectRef(m_observerToken), [this](const TavNotification& n) { undoManagerDidChange(n); }, name);
+    const TavObjectRef observer(m_observerToken);
+    center->addObserverSelectorNameObject(observer, [this](const TavNotification&) { documentDidBecomeActive(); },
+                                          TLDocumentController::TLDocumentDidBecomeActiveNotification);
+    center->addObserverSelectorNameObject(observer, [this](const TavNotification&) { reloadData(); },
+                                          TLDocumentController::TLDocumentWillResignActiveNotification);
+    center->addObserverSelectorNameObject(observer, [this](const TavNotification& n) { documentDidClose(n); }, TLDocument::TLDocumentDidCloseNotification);
 }
 
 TLDocumentMenuViewController::~TLDocumentMenuViewController()
@@ -186,7 +214,39 @@ void TLDocumentMenuViewController::reloadData()
         configureItem(*m_items.at(index), documents.at(index), index == active);
     }
     fitCollectionView();
-    if (active >= 0 && active < m_items.size()) ensureWidgetVisible(m_items.at(active), 0, 0);
+}
+
+void TLDocumentMenuViewController::documentDidBecomeActive()
+{
+    reloadData();
+    if (m_documents->activeDocument()) scrollToActiveItem();
+}
+
+void TLDocumentMenuViewController::documentDidClose(const TavNotification& notification)
+{
+    // The active one's successor reloads the strip when it becomes active.
+    const auto closed = notification.object<TLDocument>();
+    if (!closed || closed != m_documents->activeDocument()) reloadData();
+}
+
+void TLDocumentMenuViewController::scrollToActiveItem()
+{
+    const int active = m_documents->activeDocumentIndex();
+    if (active < 0 || active >= m_items.size()) return;
+    const QRect item = m_items.at(active)->geometry();
+    QScrollBar* bar = horizontalScrollBar();
+    const int visibleLeft = bar->value();
+    const int visibleWidth = viewport()->width();
+    int target = visibleLeft;
+    if (item.left() < visibleLeft)
+        target = item.left();
+    else if (item.right() + 1 > visibleLeft + visibleWidth)
+        target = item.right() + 1 - visibleWidth;
+    m_scrollAnimation->stop();
+    if (target == visibleLeft) return;
+    m_scrollAnimation->setStartValue(visibleLeft);
+    m_scrollAnimation->setEndValue(std::clamp(target, bar->minimum(), bar->maximum()));
+    m_scrollAnimation->start();
 }
 
 void TLDocumentMenuViewController::resizeEvent(QResizeEvent* event)
@@ -294,17 +354,20 @@ void TLDocumentMenuViewController::presentPopoverForDocument(const std::shared_p
     const int index = indexOfDocument(document);
     if (index < 0 || index >= m_items.size() || !m_items.at(index)->isVisible()) return;
     TLDocumentMenuViewItem* item = m_items.at(index);
+    m_documentItemPopover = createDocumentPopover(message);
+    m_documentItemPopover->showRelativeToRectOfViewPreferredEdge(item->rect(), item, TLPlatformPopover::Edge::Bottom);
+}
+
+TLPlatformPopover* TLDocumentMenuViewController::createDocumentPopover(const QString& message)
+{
     auto* popover = new TLPlatformPopover(this);
-    auto* text = new TLLabel(nullptr, TLControlSize::Small);
-    text->setStringValue(message);
-    text->resize(text->sizeHint() + QSize(2 * kStripPopoverMargin, 2 * kStripPopoverMargin));
-    text->setAlignment(Qt::AlignCenter);
-    popover->setContentView(text);
+    auto* content = new TLDocumentMenuViewPopoverController;
+    content->setMessage(message);
+    popover->setContentView(content);
     popover->setBackgroundColor(color::qColor(color::tavloraDarkestGrayColor()));
     popover->setBehavior(TLPlatformPopover::Behavior::Transient);
     popover->setDelegate(this);
-    m_documentItemPopover = popover;
-    popover->showRelativeToRectOfViewPreferredEdge(item->rect(), item, TLPlatformPopover::Edge::Bottom);
+    return popover;
 }
 
 void TLDocumentMenuViewController::popoverDidClose(TLPlatformPopover* popover)

@@ -18,8 +18,10 @@
 #include <functional>
 #include <memory>
 
+class QPropertyAnimation;
 class QToolButton;
 class TavNotification;
+class TLLabel;
 class TavTimer;
 class TLDocument;
 class TLDocumentController;
@@ -69,6 +71,20 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
+// The content of the message popover: the message in one text field.
+class TLDocumentMenuViewPopoverController : public QWidget {
+public:
+    explicit TLDocumentMenuViewPopoverController(QWidget* parent = nullptr);
+
+    const QString& message() const { return m_message; }
+    void setMessage(const QString& message);
+    TLLabel* textField() const { return m_textField; }
+
+private:
+    QString m_message;
+    TLLabel* m_textField;
+};
+
 class TLDocumentMenuViewController : public QScrollArea, public TLPlatformPopoverDelegate {
 public:
     static inline const QString kRefreshingThumbnailTimerKeyIndexPaths = QStringLiteral("TLDocumentMenuRefreshingThumbnailTimerKeyIndexPaths");
@@ -76,6 +92,8 @@ public:
 
     explicit TLDocumentMenuViewController(std::shared_ptr<TLDocumentController> documents, QWidget* parent = nullptr);
     ~TLDocumentMenuViewController() override;
+
+    static constexpr int kScrollAnimationMilliseconds = 200;
 
     // Rebuilds the strip from the controller's list, reusing the items.
     void reloadData();
@@ -91,6 +109,7 @@ public:
     // item, or while another message shows.
     void presentPopoverForDocument(const std::shared_ptr<TLDocument>& document, const QString& message);
     TLPlatformPopover* documentItemPopover() const { return m_documentItemPopover; }
+    TLPlatformPopover* createDocumentPopover(const QString& message);
     void popoverDidClose(TLPlatformPopover* popover) override;
 
     // The armed refresh, if any: its user information maps the key above to the positions that armed it.
@@ -110,6 +129,10 @@ private:
     void reloadItemAtIndex(int index);
     void configureItem(TLDocumentMenuViewItem& item, const std::shared_ptr<TLDocument>& document, bool active);
     void undoManagerDidChange(const TavNotification& notification);
+    void documentDidBecomeActive();
+    void documentDidClose(const TavNotification& notification);
+    // Scrolls, animated, until the active item lies at the nearer edge of the visible part.
+    void scrollToActiveItem();
     void setRefreshingThumbnailTimerForIndex(int index);
     void refreshingThumbnailTimerDidFire();
     void resetRefreshingThumbnailTimer();
@@ -120,6 +143,7 @@ private:
     TLPlatformPopover* m_documentItemPopover = nullptr;
     std::unique_ptr<TavTimer> m_retryRefreshingThumbnailTimer;
     QVariantMap m_retryRefreshingThumbnailUserInfo;
-    // The identity under which the strip observes the undo notifications.
+    QPropertyAnimation* m_scrollAnimation;
+    // The identity under which the strip observes the undo and document notifications.
     std::shared_ptr<int> m_observerToken = std::make_shared<int>(0);
 };

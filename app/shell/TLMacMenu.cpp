@@ -1,6 +1,5 @@
 #include "app/shell/TLMacMenu.h"
 
-#include "app/shell/TLDocumentExporter.h"
 #include "engine/canvas/TavCanvas.h"
 #include "model/documentmodel/TLDocument.h"
 #include "model/documentmodel/TLDocumentController.h"
@@ -27,6 +26,7 @@
 #include "platform/TavUndoManager.h"
 #include "ui/controls/TLMenuLabel.h"
 #include "ui/dock/TLToolMenuItem.h"
+#include "util/TavImageEncoders.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -53,7 +53,10 @@ const QStringList kDocumentActions{QStringLiteral("performClose"),       QString
                                    QStringLiteral("printDocument"),      QStringLiteral("exportDocument"),     QStringLiteral("exportDocumentAsPNG"),
                                    QStringLiteral("exportDocumentAsJPEG"), QStringLiteral("exportDocumentToClipboard"), QStringLiteral("addRGBAImagePreset"),
                                    QStringLiteral("addBWImagePreset"),   QStringLiteral("addRGBAPatternPreset"), QStringLiteral("addBWPatternPreset"),
-                                   QStringLiteral("addBrushPreset")};
+                                   QStringLiteral("addBrushPreset"),     QStringLiteral("exportPNGToPhotos"),  QStringLiteral("exportJPEGToPhotos"),
+                                   QStringLiteral("showFileInformation")};
+// The quality of a JPEG for the Pictures folder.
+constexpr double kPhotosJPEGQuality = 0.75;
 // The tools the Tools menu offers, by class and title.
 constexpr std::pair<const char*, const char*> kToolItems[] = {
     {"TavMoveTool", "Move"},
@@ -258,17 +261,29 @@ void TLMacMenu::installFileMenu()
     m_fileMenu->addSeparator();
     addItem(*m_fileMenu, QStringLiteral("printDocument"), menuText("Print..."), standardKey(QKeySequence::Print),
             documentCommand([activeDocument] { activeDocument()->printDocument(); }));
+    addItem(*m_fileMenu, QStringLiteral("showFileInformation"), menuText("File Information..."), 0, documentCommand([this] { showFileInformation(); }));
     // The document is saved first; its file names the exported one.
     addItem(*m_fileMenu, QStringLiteral("exportDocument"), menuText("Export..."), 0, documentCommand([activeDocument] {
                 activeDocument()->prepareForExport([](const QString& path) { TLAppController::sharedInstance()->showExportDocumentPanel(path); });
             }));
-    TLDocumentExporter& exporter = TLDocumentExporter::sharedDocumentExporter();
+    const auto app = [] { return TLAppController::sharedInstance(); };
     addItem(*m_fileMenu, QStringLiteral("exportDocumentAsPNG"), menuText("Export as PNG..."), 0,
-            documentCommand([activeDocument, &exporter] { exporter.exportDocumentAsPNG(*activeDocument()); }));
+            documentCommand([app] { app()->exportActiveDocumentAsPNG(); }));
     addItem(*m_fileMenu, QStringLiteral("exportDocumentAsJPEG"), menuText("Export as JPEG..."), 0,
-            documentCommand([activeDocument, &exporter] { exporter.exportDocumentAsJPEG(*activeDocument()); }));
+            documentCommand([app] { app()->exportActiveDocumentAsJPEG(); }));
     addItem(*m_fileMenu, QStringLiteral("exportDocumentToClipboard"), menuText("Export to Clipboard"), 0,
-            documentCommand([activeDocument, &exporter] { exporter.exportDocumentToClipboard(*activeDocument()); }));
+            documentCommand([app] { app()->exportActiveDocumentToClipboard(); }));
+    // The flattened picture into the Pictures folder, named after the document.
+    addItem(*m_fileMenu, QStringLiteral("exportPNGToPhotos"), menuText("Export PNG to Pictures"), 0, documentCommand([activeDocument] {
+                const auto document = activeDocument();
+                exportToPhotosWithDataName(TavPNGDataFromImage(TavBitmapImage(document->exportAsOSImage(), 1)), document->displayName(),
+                                           QStringLiteral("png"));
+            }));
+    addItem(*m_fileMenu, QStringLiteral("exportJPEGToPhotos"), menuText("Export JPEG to Pictures"), 0, documentCommand([activeDocument] {
+                const auto document = activeDocument();
+                exportToPhotosWithDataName(TavJPEGDataFromImage(TavBitmapImage(document->exportAsOSImage(), 1), kPhotosJPEGQuality),
+                                           document->displayName(), QStringLiteral("jpg"));
+            }));
     m_fileMenu->addSeparator();
     // The time-lapse: recording the picture's edits, and playing or exporting what was recorded.
     const auto videoRecorded = [activeDocument](QAction&) {
@@ -371,6 +386,8 @@ void TLMacMenu::installWindowMenu()
     m_windowMenu->addSeparator();
     addItem(*m_windowMenu, kToggleAnimationPanelAction, menuText("Animation"), 0,
             Command{[](QAction&) { TLAppController::sharedInstance()->startAnimationController(); }});
+    // The open documents follow, set apart.
+    m_windowMenu->addSeparator();
 }
 
 void TLMacMenu::installHelpMenu()
@@ -380,6 +397,9 @@ void TLMacMenu::installHelpMenu()
     addItem(*menu, QStringLiteral("helpFAQ"), menuText("Tavlora Help"), 0, Command{[](QAction&) { TLAppController::sharedInstance()->showFAQ(); }});
     addItem(*menu, QStringLiteral("openQuorvaneCom"), menuText("Quorvane Website"), 0, link(links::kMakerWebPage));
     addItem(*menu, QStringLiteral("openForum"), menuText("Forum"), 0, link(links::kForum));
+    addItem(*menu, QStringLiteral("openFacebook"), menuText("Tavlora on Facebook"), 0, link(links::kFacebookPage));
+    addItem(*menu, QStringLiteral("openTwitter"), menuText("Tavlora on Twitter"), 0, link(links::kTwitterPage));
+    addItem(*menu, QStringLiteral("openTavloraForIOS"), menuText("Tavlora for Tablets"), 0, link(links::kTabletEditionPage));
     addItem(*menu, QStringLiteral("reviewOnTheAppStore"), menuText("Write a Review"), 0, Command{[](QAction&) {
                 QDesktopServices::openUrl(links::urlNamed(links::kReviewPage));
                 TLReviewManager::sharedManager().saveDateReview();

@@ -15,12 +15,14 @@
 
 #include "ui/dock/TLToolMenuItem.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <memory>
 
@@ -30,6 +32,7 @@ class QMenuBar;
 class QWidget;
 struct TavError;
 class TavImage3;
+class TLDocument;
 class TLDocumentController;
 class TLMainWindowMenu;
 struct TLImageMenuCommand;
@@ -72,6 +75,14 @@ public:
     static void addLayersFromFiles(const QStringList& paths);
     // The information alert "Import Error" with what failed to import and why.
     static void showAlertWithErrorDuringDocumentImport(const TavError& error, const QString& importName);
+
+    // The File Information alert of the active document: its name over the text below.
+    void showFileInformation();
+    // Size, resolution, layers, profile, sizes on disk, format, strokes and time spent.
+    static QString fileInformationStringForDocument(const TLDocument& document);
+    // The encoded picture as a new file "<name>.<extension>" in the Pictures folder, under the
+    // "Exporting..." progress sheet; a failed encoding or write is reported in an alert.
+    static void exportToPhotosWithDataName(const std::optional<QByteArray>& data, const QString& name, const QString& extension);
 
     QMenu* fileMenu() const { return m_fileMenu; }
     TLMainWindowMenu* windowMenu() const { return m_windowMenu; }

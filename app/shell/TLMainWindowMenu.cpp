@@ -1,9 +1,25 @@
 #include "app/shell/TLMainWindowMenu.h"
 
+#include "app/shell/TLAppController.h"
 #include "model/documentmodel/TLDocument.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "platform/TavLocalization.h"
 #include "ui/controls/TLMenuLabel.h"
+
+#include <algorithm>
+
+namespace {
+// The identity of the document an item stands for; the item never owns the document.
+constexpr const char* kRepresentedDocumentProperty = "TLRepresentedDocument";
+
+quintptr identityOf(const TLDocument* document) { return reinterpret_cast<quintptr>(document); }
+
+quintptr representedIdentity(const QAction& item)
+{
+    const QVariant value = item.property(kRepresentedDocumentProperty);
+    return value.isValid() ? value.value<quintptr>() : 0;
+}
+}  // namespace
 
 TLMainWindowMenu::TLMainWindowMenu(std::shared_ptr<TLDocumentController> documents, QWidget* parent)
     : QMenu(TavLocalization::tr("Menu", "Window"), parent), m_documents(std::move(documents))
@@ -14,11 +30,13 @@ TLMainWindowMenu::TLMainWindowMenu(std::shared_ptr<TLDocumentController> documen
 void TLMainWindowMenu::addDocumentToWindowMenu(const std::shared_ptr<TLDocument>& document)
 {
     if (!document || m_items.contains(document.get())) return;
-    if (!m_separator) m_separator = addSeparator();
+    addSeparatorItemIfNecessary();
     QAction* item = addAction(menuLabel(document->displayName()));
     item->setCheckable(true);
-    std::weak_ptr<TLDocument> weak = document;
-    connect(item, &QAction::triggered, this, [this, weak] { m_documents->selectAndShowDocumentAfterAutosave(weak.lock()); });
+    item->setProperty(kRepresentedDocumentProperty, QVariant::fromValue(identityOf(document.get())));
+    connect(item, &QAction::triggered, this, [item] {
+        if (const auto app = TLAppController::sharedInstance()) app->selectDocumentFromWindowMenu(*item);
+    });
     m_items.insert(document.get(), item);
 }
 
@@ -33,6 +51,27 @@ void TLMainWindowMenu::removeDocumentFromWindowMenu(const std::shared_ptr<TLDocu
 QAction* TLMainWindowMenu::actionForDocument(const std::shared_ptr<TLDocument>& document) const
 {
     return m_items.value(document.get());
+}
+
+bool TLMainWindowMenu::isMenuItemRepresentingActiveDocument(const QAction& item) const
+{
+    const auto active = m_documents->activeDocument();
+    return active && representedIdentity(item) == identityOf(active.get());
+}
+
+std::shared_ptr<TLDocument> TLMainWindowMenu::findDocumentRepresentedByMenuItem(const QAction& item) const
+{
+    const quintptr wanted = representedIdentity(item);
+    if (!wanted) return nullptr;
+    for (const auto& document : m_documents->documents())
+        if (identityOf(document.get()) == wanted) return document;
+    return nullptr;
+}
+
+void TLMainWindowMenu::addSeparatorItemIfNecessary()
+{
+    const QList<QAction*> items = actions();
+    if (std::none_of(items.cbegin(), items.cend(), [](const QAction* item) { return item->isSeparator(); })) addSeparator();
 }
 
 void TLMainWindowMenu::updateItems()

@@ -1,7 +1,8 @@
 #pragma once
-// The Window menu: after a separator, one item per open document, titled with its display name,
-// that makes it the active document (saving the one it leaves first when the interaction-based
-// autosave asks for it). The active document's item is checked.
+// The Window menu: after a separator (the menu's own, when it has one), one item per open document
+// in the order the documents were added, titled with its display name; choosing one goes to the
+// application controller's selectDocumentFromWindowMenu. An item refers to its document without
+// keeping it alive and is matched to it by identity. The active document's item is checked.
 
 #include <QHash>
 #include <QMenu>
@@ -20,11 +21,16 @@ public:
     void removeDocumentFromWindowMenu(const std::shared_ptr<TLDocument>& document);
     // The item of a document; none when it has none.
     QAction* actionForDocument(const std::shared_ptr<TLDocument>& document) const;
+    bool isMenuItemRepresentingActiveDocument(const QAction& item) const;
+    // The first open document, in the controller's order, that the item stands for; none when no
+    // open document matches (a plain item, or one whose document is gone).
+    std::shared_ptr<TLDocument> findDocumentRepresentedByMenuItem(const QAction& item) const;
+    // One separator before the document items, unless the menu has one anywhere already.
+    void addSeparatorItemIfNecessary();
     // Titles and the check mark as the documents stand now (also before the menu shows).
     void updateItems();
 
 private:
     std::shared_ptr<TLDocumentController> m_documents;
-    QAction* m_separator = nullptr;
     QHash<const TLDocument*, QAction*> m_items;
 };

@@ -8,6 +8,7 @@
 #include "util/TavColorAdditions.h"
 
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
@@ -53,25 +54,29 @@ TLPreferencesToolbarViewItem::TLPreferencesToolbarViewItem(const QRect& frame, Q
 void TLPreferencesToolbarViewItem::setImage(const QImage& image)
 {
     m_image = image;
-    m_imageFrame = QRect((width() - kPrefsImageSide) / 2, height() - kPrefsImageBottom - kPrefsImageSide, kPrefsImageSide, kPrefsImageSide);
     update();
+}
+
+QRect TLPreferencesToolbarViewItem::imageFrame() const
+{
+    const int bottom = std::max(kPrefsImageBottom, m_label ? m_label->height() : 0);
+    return {(width() - kPrefsImageSide) / 2, height() - bottom - kPrefsImageSide, kPrefsImageSide, kPrefsImageSide};
 }
 
 void TLPreferencesToolbarViewItem::setTitle(const QString& title)
 {
     if (!m_label) m_label = new TLLabel(this, TLControlSize::Small);
-    // The item grows to show its whole title in this desktop's font, which may be wider than the
-    // item.
-    const int titleWidth = m_label->fontMetrics().horizontalAdvance(title) + 2 * kPrefsTitleInset;
-    if (titleWidth > width()) {
-        setFixedWidth(titleWidth);
-        m_imageFrame.moveLeft((width() - kPrefsImageSide) / 2);
-    }
-    // As tall as the font's line, so the title's lower half is not cut off either.
-    const int titleHeight = std::max(kPrefsTitleHeight, m_label->fontMetrics().height());
+    // The item grows to show its whole title in the font the label draws with, which on this
+    // desktop may be wider and taller than the item's own.
+    const QFontMetricsF metrics(m_label->attributedTitleWithColor({}).font);
+    const int titleWidth = int(std::ceil(metrics.horizontalAdvance(title))) + 2 * kPrefsTitleInset;
+    if (titleWidth > width()) setFixedWidth(titleWidth);
+    // The label draws from its top: as tall as the font's line, descenders included.
+    const int titleHeight = std::max(kPrefsTitleHeight, int(std::ceil(metrics.height())));
     m_label->setGeometry(0, height() - titleHeight, width(), titleHeight);
-    m_label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    m_label->setAlignment(Qt::AlignHCenter);
     m_label->setStringValue(title);
+    update();
 }
 
 void TLPreferencesToolbarViewItem::selectView()
@@ -104,7 +109,7 @@ void TLPreferencesToolbarViewItem::paintEvent(QPaintEvent*)
         painter.setBrush(QColor(255, 255, 255, 40));
         painter.drawRoundedRect(QRectF(rect()), 2, 2);
     }
-    if (!m_image.isNull()) painter.drawImage(m_imageFrame, m_image);
+    if (!m_image.isNull()) painter.drawImage(imageFrame(), m_image);
 }
 
 // --- TLPreferencesWindow ------------------------------------------------------------------------------

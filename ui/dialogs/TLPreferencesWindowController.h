@@ -38,8 +38,9 @@ public:
     virtual void toolbarViewItemDidSelected(TLPreferencesToolbarViewItem& item) = 0;
 };
 
-// One tool-bar item, 55 x 60: a 20 x 20 image 11 points above the bottom and the title along the
-// bottom edge. A click on an unselected item selects it and tells the delegate.
+// One tool-bar item, 55 x 60 or wider for a long title: a 20 x 20 image 11 points above the
+// bottom, or just above a title that is taller than that, and the title along the bottom edge.
+// A click on an unselected item selects it and tells the delegate.
 class TLPreferencesToolbarViewItem : public QWidget {
 public:
     static constexpr int kWidth = 55;
@@ -52,6 +53,7 @@ public:
     void setImage(const QImage& image);
     void setTitle(const QString& title);
     TLLabel* label() const { return m_label; }
+    QRect imageFrame() const;
     void selectView();
     void deselectView();
 
@@ -63,7 +65,6 @@ private:
     bool m_selected = false;
     TLLabel* m_label = nullptr;
     QImage m_image;
-    QRect m_imageFrame;
     TLPreferencesToolbarViewItemDelegate* m_delegate = nullptr;
 };
 

@@ -291,6 +291,21 @@ TEST_F(AnimationWindowTest, WindowMenuItemTogglesTheWindow)
     EXPECT_FALSE(app->animationWindowController());
     EXPECT_FALSE(opened);
     EXPECT_FALSE(TavMerger::isAnimationWindowOpen());
+
+    // Closed by its own button, the window is forgotten too: the next toggle opens a new one.
+    toggle->trigger();
+    tick(0.05);
+    QPointer<TLAnimationWindowController> reopened = app->animationWindowController();
+    ASSERT_TRUE(reopened);
+    reopened->close();
+    tick(0.05);
+    EXPECT_FALSE(app->animationWindowController());
+    toggle->trigger();
+    tick(0.05);
+    ASSERT_TRUE(app->animationWindowController());
+    EXPECT_TRUE(app->animationWindowController()->isVisible());
+    toggle->trigger();
+    tick(0.05);
 }
 
 TEST_F(AnimationWindowTest, PlaybackShowsRedGreenAndBlueOnTheCanvasInTurn)

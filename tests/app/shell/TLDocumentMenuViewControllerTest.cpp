@@ -9,7 +9,11 @@
 #include "platform/TavUndoManager.h"
 #include "platform/TavVirtualTimerService.h"
 
+#include "ui/controls/TLLabel.h"
+
 #include <QEnterEvent>
+#include <QPropertyAnimation>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -144,6 +148,43 @@ TEST_F(TLDocumentMenuViewControllerTest, ChangeInABusyDocumentRefreshesItsThumbn
     EXPECT_FALSE(strip->isRefreshingThumbnailTimerArmed());
 }
 
+// The strip follows the document controller's notifications: a new active document is framed and
+// scrolled into view, animated, at the nearer edge; a closed document leaves the strip.
+TEST_F(TLDocumentMenuViewControllerTest, FollowsTheActiveDocumentAndScrollsItIntoView)
+{
+    strip->resize(70, 48);
+    QScrollBar* bar = strip->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "three items do not fit";
+    const auto* animation = strip->findChild<QPropertyAnimation*>();
+    ASSERT_NE(animation, nullptr);
+    const auto settle = [&] { return QTest::qWaitFor([&] { return animation->state() == QAbstractAnimation::Stopped; }); };
+    const auto visible = [&](int index) {
+        const QRect item = strip->items().at(index)->geometry();
+        return item.left() >= bar->value() && item.right() < bar->value() + strip->viewport()->width();
+    };
+
+    controller()->setActiveDocument(documents.at(2));
+    EXPECT_EQ(framed(), (QList<bool>{false, false, true}));
+    EXPECT_EQ(animation->state(), QAbstractAnimation::Running) << "the scroll is animated";
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(visible(2));
+    EXPECT_EQ(bar->value(), strip->items().at(2)->geometry().right() + 1 - strip->viewport()->width()) << "at the right edge";
+
+    controller()->setActiveDocument(documents.at(0));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(bar->value(), strip->items().at(0)->geometry().left()) << "at the left edge";
+    strip->resize(400, 48);
+    controller()->setActiveDocument(documents.at(1));
+    EXPECT_EQ(animation->state(), QAbstractAnimation::Stopped) << "in view already: no scroll";
+
+    host->closeAnswer = TLDocumentHost::CloseAnswer::DontSave;
+    documents.at(0)->canCloseDocumentWithCompletionHandler(nullptr);
+    clock->advance(0.25);
+    ASSERT_EQ(strip->items().size(), 2);
+    EXPECT_EQ(strip->items().at(0)->document(), documents.at(1));
+    EXPECT_EQ(framed(), (QList<bool>{true, false}));
+}
+
 TEST_F(TLDocumentMenuViewControllerTest, OneMessageAtATimeAndDoubleClickOnEmptySpaceZooms)
 {
     strip->presentPopoverForDocument(documents.at(0), QString());
@@ -151,6 +192,10 @@ TEST_F(TLDocumentMenuViewControllerTest, OneMessageAtATimeAndDoubleClickOnEmptyS
     strip->presentPopoverForDocument(documents.at(0), QStringLiteral("Upload failed"));
     TLPlatformPopover* first = strip->documentItemPopover();
     ASSERT_NE(first, nullptr);
+    const auto* content = dynamic_cast<TLDocumentMenuViewPopoverController*>(first->contentView());
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->message(), QStringLiteral("Upload failed"));
+    EXPECT_EQ(content->textField()->stringValue(), QStringLiteral("Upload failed"));
     strip->presentPopoverForDocument(documents.at(1), QStringLiteral("Second"));
     EXPECT_EQ(strip->documentItemPopover(), first);
     first->performClose();

@@ -3,6 +3,7 @@
 #include "engine/canvasview/TLCanvasView.h"
 
 #include "app/shell/TLLinks.h"
+#include "app/shell/TLPicturesLibrary.h"
 #include "model/documentmodel/TLModalRunner.h"
 #include "model/documentmodel/TLDocument.h"
 #include "app/shell/TLAppController.h"
@@ -16,12 +17,16 @@
 #include "platform/TavError.h"
 #include "platform/TavLocalization.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
+#include <QDir>
+#include <QStandardPaths>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTextEdit>
 #include <QUrl>
@@ -68,6 +73,23 @@ protected:
         titles.append(menu().updateUndoRedoMenuItem(item(QStringLiteral("redo"))) ? item(QStringLiteral("redo")).text() : QString());
         return titles;
     }
+};
+
+// The desktop's user folders name a Pictures folder of the test's own while this lives.
+class MacMenuPicturesFolder {
+public:
+    MacMenuPicturesFolder() : m_savedConfigHome(qgetenv("XDG_CONFIG_HOME"))
+    {
+        QFile dirs(m_config.filePath(QStringLiteral("user-dirs.dirs")));
+        if (dirs.open(QIODevice::WriteOnly)) dirs.write("XDG_PICTURES_DIR=\"" + QFile::encodeName(path()) + "\"\n");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    }
+    ~MacMenuPicturesFolder() { qputenv("XDG_CONFIG_HOME", m_savedConfigHome); }
+    QString path() const { return m_config.filePath(QStringLiteral("Pictures")); }
+
+private:
+    QTemporaryDir m_config;
+    QByteArray m_savedConfigHome;
 };
 
 class MacMenuWithoutDocumentTest : public MacMenuTest {
@@ -377,14 +399,17 @@ TEST_F(MacMenuWithoutDocumentTest, HelpItemsOpenTheMakersPagesWithoutADocument)
 {
     OpenedAddresses opened;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &opened, "open");
-    for (const QString& action : {QStringLiteral("openQuorvaneCom"), QStringLiteral("openForum"), QStringLiteral("reviewOnTheAppStore")}) {
+    for (const QString& action : {QStringLiteral("openQuorvaneCom"), QStringLiteral("openForum"), QStringLiteral("openFacebook"),
+                                  QStringLiteral("openTwitter"), QStringLiteral("openTavloraForIOS"), QStringLiteral("reviewOnTheAppStore")}) {
         EXPECT_TRUE(TLMacMenu::isItemInHelpMenu(item(action))) << action.toStdString();
         EXPECT_TRUE(validate(action)) << action.toStdString();
         trigger(action);
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    EXPECT_EQ(opened.urls, (QList<QUrl>{links::urlNamed(links::kMakerWebPage), links::urlNamed(links::kForum), links::urlNamed(links::kReviewPage)}));
-    for (const QUrl& url : opened.urls) EXPECT_EQ(url.scheme(), QStringLiteral("https"));
+    EXPECT_EQ(opened.urls, (QList<QUrl>{links::urlNamed(links::kMakerWebPage), links::urlNamed(links::kForum), links::urlNamed(links::kFacebookPage),
+                                        links::urlNamed(links::kTwitterPage), links::urlNamed(links::kTabletEditionPage),
+                                        links::urlNamed(links::kReviewPage)}));
+    for (const QUrl& url : opened.urls) EXPECT_TRUE(url.scheme() == QStringLiteral("https") && !url.host().isEmpty()) << url.toString().toStdString();
     EXPECT_TRUE(TLSettings::boolForKey(TLSettingWriteReviewKey)) << "the visit from the menu is recorded";
 }
 
@@ -409,6 +434,7 @@ TEST_F(MacMenuTest, RecordingOffersPlayAndExportAndTheMovieIsSavedWhereTheUserCh
     // Switching recording on takes the first frame: there is a video from then on.
     trigger(QStringLiteral("recording"));
     EXPECT_TRUE(document->image()->videoRecording());
+    EXPECT_TRUE(document->hasUnautosavedChanges()) << "marked for autosaving";
     EXPECT_TRUE(validate(QStringLiteral("recording")));
     EXPECT_TRUE(item(QStringLiteral("recording")).isChecked());
     EXPECT_TRUE(validate(QStringLiteral("playVideo")));
@@ -437,14 +463,164 @@ TEST_F(MacMenuTest, RecordingOffersPlayAndExportAndTheMovieIsSavedWhereTheUserCh
     });
     TLAppController::sharedInstance()->exportVideo(movie);
     ASSERT_EQ(TLModalRunner::shared().takePresentations().size(), 1);
-    QFile saved(chosen);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), QByteArray("movie"));
+    const auto contents = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(contents(chosen), QByteArray("movie"));
+
+    // Onto the same name again: the file there is replaced.
+    // The user confirms replacing the file (the panel's own question, answered here).
+    const auto chooseMine = [&](QDialog& dialog) {
+        auto& panel = static_cast<QFileDialog&>(dialog);
+        panel.setOption(QFileDialog::DontConfirmOverwrite);
+        panel.selectFile(chosen);
+        dialog.accept();
+    };
+    {
+        QFile file(movie);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("second take");
+    }
+    TLModalRunner::shared().scriptAnswer(chooseMine);
+    TLAppController::sharedInstance()->exportVideo(movie);
+    EXPECT_EQ(TLModalRunner::shared().takePresentations().size(), 1);
+    EXPECT_EQ(contents(chosen), QByteArray("second take"));
+    // A copy that fails (the movie went away) keeps the file there and says so.
+    QFile::remove(movie);
+    TLModalRunner::shared().scriptAnswer(chooseMine);
+    TLAppController::sharedInstance()->exportVideo(movie);
+    const auto failed = TLModalRunner::shared().takePresentations();
+    ASSERT_EQ(failed.size(), 2);
+    EXPECT_TRUE(failed[1].text.contains(chosen)) << failed[1].text.toStdString();
+    EXPECT_EQ(contents(chosen), QByteArray("second take"));
     TLAppController::sharedInstance()->exportVideo(QString());
     EXPECT_TRUE(TLModalRunner::shared().takePresentations().isEmpty());
+    // Switching off with a video asks whether to purge it.
+    TLModalRunner::shared().scriptAnswer([](QDialog& dialog) {
+        for (QAbstractButton* button : static_cast<QMessageBox&>(dialog).buttons())
+            if (button->text() == QStringLiteral("Don't Purge")) button->click();
+    });
+    trigger(QStringLiteral("recording"));
+    EXPECT_FALSE(document->image()->videoRecording());
+    const auto purge = TLModalRunner::shared().takePresentations();
+    ASSERT_EQ(purge.size(), 1);
+    EXPECT_EQ(purge[0].text, QStringLiteral("Purge Video?"));
     // The recording of this test stays out of the next one.
     document->cleanupVideo();
     document->image()->setVideoRecording(false);
+}
+
+// The flattened picture lands in the Pictures folder as a new file named after the document; a
+// write that fails is reported and takes the progress sheet along.
+TEST_F(MacMenuTest, ExportToPicturesWritesANewFileAndReportsAFailedWrite)
+{
+    const MacMenuPicturesFolder folderOfTheTest;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    ASSERT_EQ(pictures, folderOfTheTest.path()) << "never the user's own folder";
+    QDir(pictures).removeRecursively();
+    const auto document = controller->activeDocument();
+    const QString name = document->displayName();
+    const QImage flattened = document->exportAsOSImage().convertToFormat(QImage::Format_RGBA8888);
+    trigger(QStringLiteral("exportPNGToPhotos"));
+    trigger(QStringLiteral("exportPNGToPhotos"));
+    trigger(QStringLiteral("exportJPEGToPhotos"));
+    const QDir folder(pictures);
+    EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name), (QStringList{name + QStringLiteral(" 2.png"), name + QStringLiteral(".jpg"), name + QStringLiteral(".png")}));
+    EXPECT_EQ(QImage(folder.filePath(name + QStringLiteral(".png"))).convertToFormat(QImage::Format_RGBA8888), flattened);
+    EXPECT_EQ(QImage(folder.filePath(name + QStringLiteral(".jpg"))).size(), flattened.size());
+    EXPECT_TRUE(host->alerts.isEmpty());
+    EXPECT_FALSE(TLAppController::sharedInstance()->isPresentingProgressSheets());
+
+    // A name that would hide the file or leave the folder is cleaned first.
+    const QString fileURL = document->fileURL();
+    document->setFileURL(dataHome.filePath(QStringLiteral(".hidden.tavlora")));
+    trigger(QStringLiteral("exportPNGToPhotos"));
+    document->setFileURL(fileURL);
+    EXPECT_TRUE(folder.exists(QStringLiteral("hidden.png")));
+    EXPECT_EQ(pictures_library::cleanedPictureName(QStringLiteral("../a/b")), QStringLiteral("ab"));
+    EXPECT_EQ(pictures_library::cleanedPictureName(QStringLiteral("..")), QStringLiteral("Untitled"));
+
+    // The folder cannot be made (a file has its name): an alert, no sheet left, nothing written.
+    ASSERT_TRUE(QDir(pictures).removeRecursively());
+    {
+        QFile blocker(pictures);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    trigger(QStringLiteral("exportPNGToPhotos"));
+    EXPECT_EQ(host->alerts.size(), 1);
+    EXPECT_FALSE(TLAppController::sharedInstance()->isPresentingProgressSheets());
+}
+
+TEST_F(MacMenuTest, FileInformationAlertDescribesTheActiveDocument)
+{
+    TLModalRunner::shared().takePresentations();
+    trigger(QStringLiteral("showFileInformation"));
+    const auto shown = TLModalRunner::shared().takePresentations();
+    ASSERT_EQ(shown.size(), 1);
+    const auto document = controller->activeDocument();
+    EXPECT_EQ(shown[0].windowTitle, QStringLiteral("Tavlora"));
+    EXPECT_EQ(shown[0].text, document->displayName());
+    EXPECT_EQ(shown[0].informativeText, TLMacMenu::fileInformationStringForDocument(*document));
+    EXPECT_TRUE(shown[0].informativeText.startsWith(QStringLiteral("Size: 1024 x 768 px\nResolution: 72 ppi\nLayers: 2\n")));
+}
+
+// One item per document in opening order after one separator, matched by identity; choosing the
+// active document's item only raises the window, another's saves the active one first.
+TEST_F(MacMenuTest, WindowMenuListsTheDocumentsAndShowsTheChosenOne)
+{
+    TLMainWindowMenu& menu = *window->windowMenu();
+    const auto separators = [&menu] {
+        const QList<QAction*> items = menu.actions();
+        return std::count_if(items.cbegin(), items.cend(), [](const QAction* item) { return item->isSeparator(); });
+    };
+    const auto documentItems = [&menu] {
+        QList<std::shared_ptr<TLDocument>> shown;
+        for (QAction* item : menu.actions())
+            if (const auto document = menu.findDocumentRepresentedByMenuItem(*item)) shown.append(document);
+        return shown;
+    };
+    const auto before = separators();
+    const auto first = controller->activeDocument();
+    controller->newDocument();
+    tick(0.25);
+    const auto second = controller->activeDocument();
+    controller->newDocument();
+    tick(0.25);
+    const auto third = controller->activeDocument();
+    EXPECT_EQ(separators(), before) << "the menu's separator serves";
+    EXPECT_EQ(documentItems(), (QList<std::shared_ptr<TLDocument>>{first, second, third}));
+    TLMainWindowMenu bare(controller);
+    bare.addDocumentToWindowMenu(first);
+    bare.addDocumentToWindowMenu(second);
+    ASSERT_EQ(bare.actions().size(), 3);
+    EXPECT_TRUE(bare.actions().at(0)->isSeparator());
+
+    controller->removeDocument(second);
+    EXPECT_EQ(documentItems(), (QList<std::shared_ptr<TLDocument>>{first, third}));
+    EXPECT_EQ(menu.findDocumentRepresentedByMenuItem(*bare.actions().at(2)), nullptr) << "a closed document is not found";
+
+    // The title and the check mark follow at the next validation.
+    const QString fileURL = first->fileURL();
+    first->setFileURL(dataHome.filePath(QStringLiteral("Renamed.tavlora")));
+    menu.updateItems();
+    EXPECT_EQ(menu.actionForDocument(first)->text(), QStringLiteral("Renamed"));
+    first->setFileURL(fileURL);
+    EXPECT_TRUE(menu.actionForDocument(third)->isChecked());
+    EXPECT_FALSE(menu.actionForDocument(first)->isChecked());
+
+    TLSettings::setBoolForKey(true, TLSettingDocumentAutosavingInteractionBased);
+    third->markForAutosaving();
+    menu.actionForDocument(third)->trigger();
+    tick(0.25);
+    EXPECT_EQ(controller->activeDocument(), third);
+    EXPECT_TRUE(third->hasUnautosavedChanges()) << "the active document's item saves nothing";
+    menu.actionForDocument(first)->trigger();
+    tick(0.25);
+    EXPECT_FALSE(third->hasUnautosavedChanges());
+    EXPECT_EQ(controller->activeDocument(), first);
+    menu.updateItems();
+    EXPECT_TRUE(menu.actionForDocument(first)->isChecked());
 }
 
 // Tavlora > Preferences runs the preferences window modally, on its first pane the first time.

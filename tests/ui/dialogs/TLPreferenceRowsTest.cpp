@@ -6,6 +6,9 @@
 
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavMerger.h"
+#include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/tools/TavTool.h"
 #include "platform/TavException.h"
 #include "platform/TavUndoManager.h"
 #include "platform/TavVirtualTimerService.h"
@@ -15,6 +18,33 @@
 #include "ui/controls/TLPopUpButton2.h"
 #include "ui/controls/TLSimpleTextField.h"
 #include "ui/dialogs/TLPreferenceRows.h"
+
+// A tool without a brush whose cursor is the tool's icon, counting its cursor renewals.
+class PrefRowsCursorTool : public TavTool {
+    TAV_PRESET_ITEM_CLASS()
+
+public:
+    int cursorUpdates = 0;
+
+    qint64 type() const override { return kPaintType; }
+    QString iconName() const override { return QStringLiteral("ToolPaint"); }
+    qint64 toolpack() const override { return 1; }
+    int drawableMode() const override { return 1; }
+    QString drawableClass() const override { return {}; }
+    int requiredLayerMode() const override { return kAnyLayer; }
+    bool needsBrush() const override { return false; }
+    bool needsColor() const override { return false; }
+    void updateCursor() override
+    {
+        ++cursorUpdates;
+        TavTool::updateCursor();
+    }
+
+protected:
+    PrefRowsCursorTool() = default;
+};
+
+TAV_REGISTER_PRESET_ITEM_CLASS(PrefRowsCursorTool, false)
 
 namespace doctest {
 namespace {
@@ -161,6 +191,29 @@ TEST_F(TLPreferenceRowsTest, CheckBoxRowShowsAndStoresItsKeyAndLayerThumbnailRow
     }
     row.checkbox()->click();
     EXPECT_FALSE(TLSettings::boolForKey(TLSettingSquareLayerThumbnailsKey));
+}
+
+// The cursor changes when the box is clicked, not at the next pointer move.
+TEST_F(TLPreferenceRowsTest, ToolIconRowRenewsTheActiveToolsCursorAtOnce)
+{
+    const auto container = TavPresetManager::sharedInstance().toolsContainer();
+    ASSERT_TRUE(container);
+    const auto tool = TavPresetItem::create<PrefRowsCursorTool>();
+    container->setActiveToolQuiet(tool);
+    TLSettings::setBoolForKey(false, TLSettingToolIconInCursorKey);
+    TLPrefCheckBoxBox row(kRowFrame);
+    row.setSettingsName(TLSettingToolIconInCursorKey);
+    const int before = tool->cursorUpdates;
+    row.checkbox()->click();
+    EXPECT_TRUE(TLSettings::boolForKey(TLSettingToolIconInCursorKey));
+    EXPECT_EQ(tool->cursorUpdates, before + 1);
+
+    // Any other key leaves the cursor alone.
+    TLPrefCheckBoxBox other(kRowFrame);
+    other.setSettingsName(kRowKey);
+    other.checkbox()->click();
+    EXPECT_EQ(tool->cursorUpdates, before + 1);
+    container->setActiveToolQuiet(nullptr);
 }
 
 TEST_F(TLPreferenceRowsTest, ControlOptionRowShowsTheStoredChoiceAndStoresTheChosenTag)

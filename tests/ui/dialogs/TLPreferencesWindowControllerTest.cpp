@@ -9,11 +9,13 @@
 #include "ui/controls/TLSimpleTextField.h"
 #include "ui/dialogs/TLPreferenceRows.h"
 #include "ui/dialogs/TLPreferencesPanes.h"
+#include "ui/controls/TLLabel.h"
 #include "ui/dialogs/TLPreferencesWindowController.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QSignalSpy>
@@ -90,6 +92,28 @@ TEST_F(TLPreferencesWindowControllerTest, OpensOnTheLastChosenPane)
     TLSettings::setObjectForKey(QStringLiteral("NoSuchPane"), TLSettingPreferencesSelectedItemKey);
     TLPreferencesWindowController window;
     EXPECT_EQ(window.selectedIndex(), 0);
+}
+
+// Each tool-bar title fits its label in the font the label draws with, below the item's image, and
+// the items do not overlap.
+TEST_F(TLPreferencesWindowControllerTest, ToolbarTitlesAreShownWhole)
+{
+    TLPreferencesWindowController window;
+    window.show();
+    int previousRight = -1;
+    for (const QString& identifier : window.toolbarItemIdentifiers()) {
+        const TLPreferencesToolbarViewItem* item = window.toolbarViewItemForIdentifier(identifier);
+        ASSERT_TRUE(item && item->label());
+        const TLLabel& label = *item->label();
+        const QFontMetricsF metrics(label.attributedTitleWithColor({}).font);
+        EXPECT_GE(label.width(), metrics.horizontalAdvance(label.stringValue())) << identifier.toStdString();
+        EXPECT_GE(label.height(), metrics.height()) << identifier.toStdString();
+        EXPECT_TRUE(item->rect().contains(label.geometry())) << identifier.toStdString();
+        EXPECT_LE(item->imageFrame().bottom(), label.geometry().top()) << "the image stands above the title";
+        const QRect inRow(item->mapTo(window.window(), QPoint(0, 0)), item->size());
+        EXPECT_GT(inRow.left(), previousRight) << identifier.toStdString();
+        previousRight = inRow.right();
+    }
 }
 
 TEST_F(TLPreferencesWindowControllerTest, SwitchTakesFiveHundredthsPerHundredPointsAndAtLeastATenth)
