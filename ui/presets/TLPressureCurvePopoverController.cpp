@@ -43,6 +43,11 @@ QWidget* TLPressureCurvePopoverController::view()
     return m_view;
 }
 
+TLSimpleSegmentControl* TLPressureCurvePopoverController::curveSegment() const { return m_curveSegment; }
+TLCurveEditorView* TLPressureCurvePopoverController::curveEditorView() const { return m_curveEditorView; }
+TLBackgroundColorView* TLPressureCurvePopoverController::backgroundView() const { return m_backgroundView; }
+TLButton* TLPressureCurvePopoverController::optionsButton() const { return m_optionsButton; }
+
 void TLPressureCurvePopoverController::loadView()
 {
     using namespace curvepopover;

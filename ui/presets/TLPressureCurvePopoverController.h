@@ -79,10 +79,11 @@ public:
     bool validateMenuItem(QAction& item) const;
 
     // ---- Outlets ----
-    TLSimpleSegmentControl* curveSegment() const { return m_curveSegment; }
-    TLCurveEditorView* curveEditorView() const { return m_curveEditorView; }
-    TLBackgroundColorView* backgroundView() const { return m_backgroundView; }
-    TLButton* optionsButton() const { return m_optionsButton; }
+    // None before the view loads or once its popover has gone.
+    TLSimpleSegmentControl* curveSegment() const;
+    TLCurveEditorView* curveEditorView() const;
+    TLBackgroundColorView* backgroundView() const;
+    TLButton* optionsButton() const;
 
 private:
     void loadView();
