@@ -16,7 +16,6 @@
 #include "ui/controls/TLImageEditors.h"
 #include "ui/controls/TLLabel.h"
 #include "ui/controls/TLSimpleSegmentControl.h"
-#include "ui/controls/TLStringTextFieldBox.h"
 #include "ui/presets/TLGenericPresetViewerCollectionView.h"
 #include "ui/presets/TLGenericPresetViewerController.h"
 #include "ui/presets/TLGenericPresetViewerLayout.h"
@@ -38,13 +37,14 @@ namespace imageeditor {
 // The window, in points from the top left. In thumbnails-only mode the strip keeps its bottom
 // edge and grows over the parameters to kThumbnailsOnlyHeight.
 constexpr int kWindowWidth = 260;
-constexpr QRect kGroupsFrame(10, 22, 180, 20);
-constexpr QRect kOptionsFrame(196, 22, 54, 20);
+constexpr QRect kGroupsFrame(10, 22, 168, 20);
+constexpr QRect kOptionsFrame(184, 22, 66, 20);
 constexpr QRect kPreviewFrame(10, 46, 240, 160);
 constexpr QRect kInfoFrame(0, 210, kWindowWidth, 16);
-constexpr QRect kContainerFrame(0, 230, kWindowWidth, 40);
-constexpr QRect kNameBoxFrame(5, 5, 250, 30);
-constexpr QRect kThumbnailsFrame(0, 274, kWindowWidth, 310);
+// Image items carry no parameters of their own beyond the base ones, which nothing edits here:
+// the area stays a narrow band.
+constexpr QRect kContainerFrame(0, 230, kWindowWidth, 16);
+constexpr QRect kThumbnailsFrame(0, 250, kWindowWidth, 334);
 constexpr int kWindowHeight = 584;
 static_assert(kThumbnailsFrame.y() + kThumbnailsFrame.height() - TLImageEditorController::kThumbnailsOnlyHeight == kContainerFrame.y(),
               "thumbnails only, the strip covers exactly the parameters");
@@ -170,8 +170,6 @@ std::unique_ptr<QWidget> TLImageEditorController::loadInterface()
 
     m_containerView = new QWidget(m_masterView);
     m_containerView->setGeometry(kContainerFrame);
-    auto* nameBox = new TLStringTextFieldBox(kNameBoxFrame, m_containerView);
-    nameBox->setPropertyName(QStringLiteral("name"));
 
     const presetpanel::ScrolledViewer strip = presetpanel::makeScrolledViewer(m_masterView);
     m_thumbnailsView = strip.scrollView;
