@@ -37,8 +37,8 @@ namespace imageeditor {
 // The window, in points from the top left. In thumbnails-only mode the strip keeps its bottom
 // edge and grows over the parameters to kThumbnailsOnlyHeight.
 constexpr int kWindowWidth = 260;
-constexpr QRect kGroupsFrame(10, 22, 168, 20);
-constexpr QRect kOptionsFrame(184, 22, 66, 20);
+constexpr QRect kGroupsFrame(10, 22, 156, 20);
+constexpr QRect kOptionsFrame(172, 22, 78, 20);
 constexpr QRect kPreviewFrame(10, 46, 240, 160);
 constexpr QRect kInfoFrame(0, 210, kWindowWidth, 16);
 // Image items carry no parameters of their own beyond the base ones, which nothing edits here:

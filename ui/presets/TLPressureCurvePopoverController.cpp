@@ -14,14 +14,16 @@
 
 namespace curvepopover {
 
-// The view, in points from the top left: the segment control, the plot, a row of buttons.
-constexpr QSize kViewSize(260, 290);
+// The view, in points from the top left: the segment control, the plot, two rows of buttons.
+constexpr QSize kViewSize(260, 306);
 constexpr QRect kSegmentFrame(30, 10, 200, 20);
 constexpr QRect kCurveEditorFrame(30, 40, 200, 200);
-constexpr int kButtonRowY = 254;
-constexpr int kButtonWidth = 38;
+constexpr int kFirstButtonRowY = 250;
+constexpr int kButtonsPerRow = 3;
+constexpr int kButtonWidth = 72;
 constexpr int kButtonHeight = 20;
-constexpr int kButtonSpacing = 4;
+constexpr int kButtonSpacing = 8;
+constexpr int kButtonRowsX = (kViewSize.width() - kButtonsPerRow * kButtonWidth - (kButtonsPerRow - 1) * kButtonSpacing) / 2;
 const QString kSwapSnapAction = QStringLiteral("swapSnap");
 
 }  // namespace curvepopover
@@ -75,20 +77,21 @@ void TLPressureCurvePopoverController::loadView()
         {"Snap", &TLPressureCurvePopoverController::didClickSnapButton},   {"Copy", &TLPressureCurvePopoverController::didClickCopyButton},
         {"Paste", &TLPressureCurvePopoverController::didClickPasteButton},
     };
-    int x = (kViewSize.width() - 6 * kButtonWidth - 5 * kButtonSpacing) / 2;
+    int placed = 0;
     const auto addButton = [&](const char* title) {
         auto* button = new TLButton(m_view, TLControlSize::Small);
         button->setText(QString::fromLatin1(title));
-        button->setGeometry(x, kButtonRowY, kButtonWidth, kButtonHeight);
-        x += kButtonWidth + kButtonSpacing;
+        const int column = placed % kButtonsPerRow, row = placed / kButtonsPerRow;
+        button->setGeometry(kButtonRowsX + column * (kButtonWidth + kButtonSpacing), kFirstButtonRowY + row * (kButtonHeight + kButtonSpacing),
+                            kButtonWidth, kButtonHeight);
+        ++placed;
         return button;
     };
     for (const auto& entry : buttons) {
         const auto action = entry.action;
         QObject::connect(addButton(entry.title), &QAbstractButton::clicked, m_view, [this, action] { (this->*action)(); });
     }
-    m_optionsButton = addButton("More");
-    m_optionsButton->setToolTip(QStringLiteral("Options"));
+    m_optionsButton = addButton("Options");
     QObject::connect(m_optionsButton, &QAbstractButton::clicked, m_view, [this] { didClickOptionsButton(m_optionsButton); });
 }
 
