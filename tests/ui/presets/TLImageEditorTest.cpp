@@ -21,6 +21,7 @@
 #include "ui/controls/TLDarkGrayView.h"
 #include "ui/controls/TLImageEditorDelegate.h"
 #include "ui/controls/TLLabel.h"
+#include "ui/controls/TLImageButton.h"
 #include "ui/controls/TLPatternButton.h"
 #include "ui/controls/TLSimpleSegmentControl.h"
 #include "ui/controls/TLStretchedImageView.h"
@@ -502,4 +503,34 @@ TEST_F(ModalPatternButtonTest, OKKeepsThePickedItemAndCancelPutsBackTheItemTheSl
         EXPECT_FALSE(button->shownImage().isNull());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+TEST_F(ModalPatternButtonTest, AnImageButtonOpensTheImageEditorOnTheStampImagesWithItsInvertFlag)
+{
+    auto* imageButton = new TLImageButton(&host);
+    imageButton->setPropertyName(QStringLiteral("colorItem"));
+    imageButton->setModalEditor(true);
+    imageButton->setInvert(true);
+    set->configureObjectView(&host);
+    owner->colorItem = stampA;
+    QString title;
+    qint64 stripItems = -1;
+    bool previewInverts = false;
+    QTimer::singleShot(0, &host, [&] {
+        QWidget* window = QApplication::activeModalWidget();
+        ASSERT_NE(window, nullptr);
+        title = window->windowTitle();
+        for (QWidget* child : window->findChildren<QWidget*>()) {
+            if (auto* strip = dynamic_cast<TLGenericPresetViewerCollectionView*>(child)) {
+                strip->reloadData();
+                stripItems = strip->numberOfItemsInSection(0);
+            }
+            if (auto* preview = dynamic_cast<TLImagePreviewImageView*>(child)) previewInverts = preview->invert() && preview->image() == stampA;
+        }
+        stripButton(window, QStringLiteral("Cancel"))->click();
+    });
+    imageButton->click();
+    EXPECT_EQ(title, QStringLiteral("Images"));
+    EXPECT_EQ(stripItems, 2) << "the stamp images";
+    EXPECT_TRUE(previewInverts) << "the button's flag reaches the preview with the slot's item itself";
 }
