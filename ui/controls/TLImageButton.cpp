@@ -46,7 +46,11 @@ void TLImageButton::updateImageFromImageItem(const std::shared_ptr<TavImagePrese
 void TLImageButton::presetItemChanged(const TavNotification& notification)
 {
     const auto item = notification.objectDictionary().value(QStringLiteral("presetItem")).value<std::shared_ptr<TavPresetItem>>();
-    if (std::dynamic_pointer_cast<TavImagePresetItem>(item) || std::dynamic_pointer_cast<TavPresetTool>(item)) updateImage();
+    if (std::dynamic_pointer_cast<TavImagePresetItem>(item) || std::dynamic_pointer_cast<TavPresetTool>(item))
+        updateImage();
+    else
+        // Any other owner that replaces the slot's item names the slot.
+        TLModalEditorButton::presetItemChanged(notification);
 }
 
 void TLImageButton::buttonClicked()
@@ -78,7 +82,10 @@ void TLImageButton::imageObjectChanged(const std::shared_ptr<TavImagePresetItem>
 void TLImageButton::paintEvent(QPaintEvent*)
 {
     if (m_shownImage.isNull()) return;
+    // The thumbnail keeps its proportions: centred at its own size, which fits the button.
+    const QSizeF size = m_shownImage.sizeInPoints();
+    const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
     QPainter painter(this);
-    painter.drawImage(QRectF(rect()), m_shownImage.bitmap());
-    if (isDown()) painter.fillRect(rect(), QColor(0, 0, 0, 64));
+    painter.drawImage(target, m_shownImage.bitmap());
+    if (isDown()) painter.fillRect(target, QColor(0, 0, 0, 64));
 }

@@ -6,7 +6,7 @@
 // editor for a pattern button): OK keeps what the editor holds then, anything else puts back a
 // copy of the item as it was. Other buttons, pattern or not, open the application's pattern
 // editor, which tells the button of the item the user picks. The thumbnail follows every change
-// of an image item or a tool.
+// of an image item or a tool, and any owner's announced replacement of the slot's item.
 
 #include "ui/controls/TLImageEditorDelegate.h"
 #include "ui/controls/TLModalEditorButton.h"

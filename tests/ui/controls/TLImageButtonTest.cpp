@@ -110,28 +110,30 @@ TEST_F(ImageButtonTest, APatternLiesOnTheLightCheckerboardAStampIsLightGreyAndAn
     EXPECT_TRUE(image->shownImage().isNull());
 }
 
-TEST_F(ImageButtonTest, ChangesOfImageItemsAndToolsRefreshTheThumbnailOthersDoNot)
+TEST_F(ImageButtonTest, ChangesOfImageItemsToolsAndTheSlotRefreshTheThumbnailOthersDoNot)
 {
     const auto first = TavImagePresetItem::createWithOSImage(markedPicture(8));
     owner->colorItem = first;
     set->configureObjectView(&window);
     const auto shownNow = [&] { return image->shownImage(); };
-    TavBitmapImage before = shownNow();
+    const TavBitmapImage before = shownNow();
     ASSERT_FALSE(before.isNull());
 
-    // The slot now holds another item; only a relevant announcement shows it.
+    // The slot changes behind the button's back; only a relevant announcement shows it.
     owner->colorItem = nullptr;
     TavColorPresetItem::createWithRedGreenBlue(0, 0, 1)->setName(QStringLiteral("blue"));
     EXPECT_TRUE(shownNow().isSameImage(before)) << "a colour's change";
-
-    const auto stamp = TavImagePresetItem::createWithOSImage(markedPicture(4));
-    stamp->setName(QStringLiteral("other"));
-    EXPECT_TRUE(shownNow().isNull()) << "any image item's change refreshes";
+    TavNotificationCenter::defaultCenter()->postNotification(
+        TavNotification(TavPresetItemDidChange, QVariantMap{{QStringLiteral("change"), 1}, {QStringLiteral("key"), QStringLiteral("colorItem")}}));
+    EXPECT_TRUE(shownNow().isNull()) << "an owner's replacement of the slot";
 
     owner->colorItem = first;
-    const auto tool = TavPresetItem::create<ImageButtonProbeTool>();
-    tool->announce();
-    EXPECT_FALSE(shownNow().isNull()) << "a tool's change refreshes";
+    TavImagePresetItem::createWithOSImage(markedPicture(4))->setName(QStringLiteral("other"));
+    EXPECT_FALSE(shownNow().isNull()) << "any image item's change";
+
+    owner->colorItem = nullptr;
+    TavPresetItem::create<ImageButtonProbeTool>()->announce();
+    EXPECT_TRUE(shownNow().isNull()) << "a tool's change";
 }
 
 TEST_F(ImageButtonTest, APlainButtonOpensTheApplicationsPatternEditorWithTheSlotsItemAndStoresItsPicks)
