@@ -342,6 +342,33 @@ TEST_F(ImageEditorTest, CopyOffersPNGAndBMPWhichEnablePasteThatAddsTheSelectedIt
     EXPECT_FALSE(TLImageEditorController::canPasteImage());
 }
 
+TEST_F(ImageEditorTest, DraggingThePreviewIntoTheStripSavesACopyOfTheEditedItem)
+{
+    TLPatternEditorController editor;
+    const auto edited = pattern(QStringLiteral("Edited"), picture(6, 6, Qt::green));
+    open(editor, edited);
+    TLGenericPresetViewerCollectionView& strip = *editor.presetViewerCollectionView();
+    strip.reloadData();
+    clock->advance(1);
+    TLGenericPresetViewerItem* target = strip.itemAtIndexPath({0, 1});
+    ASSERT_NE(target, nullptr);
+    QWidget* preview = editor.imagePreviewImageView();
+    const QPoint start(120, 80);
+    QTest::mousePress(preview, Qt::LeftButton, {}, start);
+    QTest::mouseMove(preview, start + QPoint(0, QApplication::startDragDistance() + 1));
+    const QPoint onTarget = target->view()->mapTo(&strip, target->view()->rect().center());
+    QTest::mouseMove(&strip, onTarget);
+    QTest::mouseRelease(&strip, Qt::LeftButton, {}, onTarget);
+
+    const auto group = patterns()->currentGroup();
+    std::shared_ptr<TavPresetItem> saved;
+    for (const auto& item : group->items())
+        if (item->name() == QStringLiteral("Edited")) saved = item;
+    ASSERT_NE(saved, nullptr) << "the drop put the edited pattern into the library";
+    EXPECT_NE(saved, edited) << "as a copy";
+    EXPECT_NE(std::dynamic_pointer_cast<TavPatternPresetItem>(saved), nullptr);
+}
+
 TEST_F(ImageEditorTest, PickingAStripItemEditsACopyWithItsIdentifierAndTellsTheDelegate)
 {
     TLPatternEditorController editor;
