@@ -526,7 +526,9 @@ TEST_F(ModalPatternButtonTest, OKKeepsThePickedItemAndCancelPutsBackTheItemTheSl
         const auto slot = std::dynamic_pointer_cast<TavPatternPresetItem>(owner->colorItem);
         ASSERT_NE(slot, nullptr);
         EXPECT_EQ(slot->name(), ok ? QStringLiteral("Brick") : QStringLiteral("Paper"));
-        if (!ok) EXPECT_NE(slot, patternA) << "a copy taken before the editor opened";
+        if (!ok) {
+            EXPECT_NE(slot, patternA) << "a copy taken before the editor opened";
+        }
         EXPECT_FALSE(button->shownImage().isNull());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
