@@ -341,6 +341,16 @@ TavBitmapImage imageByAddingBackgroundColor(const TavBitmapImage& image, const T
         image.sizeInPoints(), image.scale());
 }
 
+TavBitmapImage imageByAddingBackgroundColor(const TavBitmapImage& image, const QBrush& pattern)
+{
+    return imageWithCGBlockSize(
+        [&](QPainter& painter, double width, double height) {
+            painter.fillRect(QRectF(0, 0, width, height), pattern);
+            drawInRectAlphaContextInterpolation(image, QRectF(0, 0, width, height), 1, painter, false);
+        },
+        image.sizeInPoints(), image.scale());
+}
+
 TavBitmapImage imageDesaturated(const TavBitmapImage& image)
 {
     if (image.isNull()) return {};

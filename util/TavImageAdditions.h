@@ -18,6 +18,7 @@
 #include <QString>
 #include <QVariantMap>
 
+class QBrush;
 class QTextDocument;
 
 #include <functional>
@@ -91,6 +92,8 @@ TavBitmapImage zu_imageWithTintColor(const TavBitmapImage& image, const std::opt
 // Every pixel's alpha multiplied by the alpha.
 TavBitmapImage imageByApplyingAlpha(const TavBitmapImage& image, double alpha);
 TavBitmapImage imageByAddingBackgroundColor(const TavBitmapImage& image, const TavColor& color);
+// The same over a pattern (a textured brush, tiled from the image's top left).
+TavBitmapImage imageByAddingBackgroundColor(const TavBitmapImage& image, const QBrush& pattern);
 // Grey without alpha (transparent pixels over black), scale 1.
 TavBitmapImage imageDesaturated(const TavBitmapImage& image);
 // Whether every pixel is fully transparent.

@@ -2,6 +2,7 @@
 
 #include "app/shell/TLMainWindowMenu.h"
 #include "ui/controls/TLColorEditors.h"
+#include "ui/controls/TLImageEditors.h"
 #include "ui/controls/TLEventMonitor.h"
 #include "ui/presets/TLColorEditorController.h"
 
@@ -94,6 +95,7 @@ void TLAppController::commonInit()
     TLEventMonitor::sharedInstance().addFlagsEventMonitor();
     TLEventMonitor::sharedInstance().addKeysEventMonitor();
     TLColorEditors::installSharedEditor([this](TLColorEditorDelegate* caller, const std::shared_ptr<TavColorPresetItem>& color) { showColorEditor(caller, color); });
+    TLImageEditors::installSharedEditor([this](TLImageEditorDelegate* caller, const std::shared_ptr<TavImagePresetItem>& image) { showPatternEditor(caller, image); });
     const auto center = TavNotificationCenter::defaultCenter();
     const auto observe = [this, &center](const QString& name, void (TLAppController::*handler)(const TavNotification&)) {
         center->addObserverSelectorNameObject(

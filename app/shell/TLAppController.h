@@ -37,6 +37,9 @@ class TavColorPresetItem;
 class TavSettingsStore;
 class TLColorEditorController;
 class TLColorEditorDelegate;
+class TLImageEditorDelegate;
+class TLPatternEditorController;
+class TavImagePresetItem;
 class TLDocument;
 class TLDocumentController;
 class TavNotification;
@@ -297,8 +300,8 @@ public:
     // The value buttons of the preset panels; there is no brush button yet, so no brush button is
     // ever found.
     bool isValueButtonOfKind(const QWidget& widget, TLEditorKind kind) const override;
-    // The colour editor is the one there is so far: the brush, gradient and pattern editors are
-    // never open, so showing reopens none, hiding has none to close, refreshing none to refresh.
+    // The colour and pattern editors are the ones there are so far: the brush and gradient editors
+    // are never open, so showing reopens none, hiding has none to close, refreshing none to refresh.
     void autoShowEditor(TLEditorKind kind, QWidget* button, const std::shared_ptr<TavPresetItem>& item) override;
     void autoHideEditor(TLEditorKind kind) override;
     void updateEditor(TLEditorKind kind, const std::shared_ptr<TavPresetItem>& item) override;
@@ -308,6 +311,16 @@ public:
     TLColorEditorController* showColorEditor(TLColorEditorDelegate* caller, const std::shared_ptr<TavColorPresetItem>& colorItem);
     // Null before the first showColorEditor.
     TLColorEditorController* colorEditor() const { return m_colorEditor.get(); }
+    // The one standalone pattern editor, for image and pattern buttons alike, made the same way on
+    // the patterns library; it edits the item, else a copy of the library's selected pattern.
+    TLPatternEditorController* showPatternEditor(TLImageEditorDelegate* caller, const std::shared_ptr<TavImagePresetItem>& imageItem);
+    // Null before the first showPatternEditor.
+    TLPatternEditorController* patternEditor() const { return m_patternEditor.get(); }
+    // The options bars' steps for the pattern editor: reopen it if it was open at its last
+    // auto-hide; remember whether it is open and close it; give an open one another item.
+    void autoShowPatternEditorImageItem(QWidget* caller, const std::shared_ptr<TavImagePresetItem>& imageItem);
+    void autoHidePatternEditor();
+    void updatePatternEditorWithImageItem(const std::shared_ptr<TavImagePresetItem>& imageItem);
 
 private:
     TLAppController() = default;
@@ -330,6 +343,7 @@ private:
 
     static inline bool s_controllerAppeared = false;
     std::unique_ptr<TLColorEditorController> m_colorEditor;
+    std::unique_ptr<TLPatternEditorController> m_patternEditor;
     QPointer<QDialog> m_featureController;
     QPointer<QDialog> m_filterController;
     QPointer<QDialog> m_adjustmentController;

@@ -1,10 +1,14 @@
 #include "app/shell/TLAppController.h"
 
+#include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavColorsPresetContainer.h"
+#include "engine/values/TavImagePresetItem.h"
 #include "ui/controls/TLColorEditors.h"
+#include "ui/controls/TLImageEditorDelegate.h"
 #include "ui/presets/TLColorEditorController.h"
+#include "ui/presets/TLPatternEditorController.h"
 
 #include <QApplication>
 
@@ -56,12 +60,14 @@ TLColorEditorController* TLAppController::showColorEditor(TLColorEditorDelegate*
 
 void TLAppController::autoShowEditor(TLEditorKind kind, QWidget* button, const std::shared_ptr<TavPresetItem>& item)
 {
+    if (kind == TLEditorKind::Pattern) return autoShowPatternEditorImageItem(button, std::dynamic_pointer_cast<TavImagePresetItem>(item));
     if (kind != TLEditorKind::Color || !m_colorEditor || !m_colorEditor->autoShow()) return;
     showColorEditor(dynamic_cast<TLColorEditorDelegate*>(button), std::dynamic_pointer_cast<TavColorPresetItem>(item));
 }
 
 void TLAppController::autoHideEditor(TLEditorKind kind)
 {
+    if (kind == TLEditorKind::Pattern) return autoHidePatternEditor();
     if (kind != TLEditorKind::Color || !m_colorEditor) return;
     QWidget* window = m_colorEditor->window();
     m_colorEditor->setAutoShow(window->isVisible());
@@ -70,6 +76,55 @@ void TLAppController::autoHideEditor(TLEditorKind kind)
 
 void TLAppController::updateEditor(TLEditorKind kind, const std::shared_ptr<TavPresetItem>& item)
 {
+    if (kind == TLEditorKind::Pattern) return updatePatternEditorWithImageItem(std::dynamic_pointer_cast<TavImagePresetItem>(item));
     if (kind != TLEditorKind::Color || !m_colorEditor || !m_colorEditor->window()->isVisible()) return;
     if (const auto color = std::dynamic_pointer_cast<TavColorPresetItem>(item)) m_colorEditor->setEditedColor(color);
+}
+
+// ---- The pattern editor ----------------------------------------------------------------------------
+
+TLPatternEditorController* TLAppController::showPatternEditor(TLImageEditorDelegate* caller, const std::shared_ptr<TavImagePresetItem>& imageItem)
+{
+    const std::shared_ptr<TavPresetContainer> patterns = TavPresetManager::sharedInstance().patternsContainer();
+    if (patterns && !patterns->isCurrentGroupLoaded()) {
+        showProgressAlertWithTitleDescProgressCancel(QString(), QStringLiteral("Loading..."), 1, nullptr);
+        patterns->loadCurrentGroup();
+        hideProgressAlert();
+    }
+    if (!m_patternEditor) {
+        m_patternEditor = std::make_unique<TLPatternEditorController>();
+        m_patternEditor->setStandalone(true);
+        // The window must go with the main window it stands above, and in any case while the
+        // application still runs: the controller outlives both.
+        const auto release = [this] { m_patternEditor.reset(); };
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, m_patternEditor->window(), release);
+        if (m_mainWindow) QObject::connect(m_mainWindow, &QObject::destroyed, m_patternEditor->window(), release);
+    }
+    m_patternEditor->setDelegate(caller);
+    std::shared_ptr<TavImagePresetItem> edited = imageItem;
+    const std::shared_ptr<TavPresetGroup> group = patterns ? patterns->currentGroup() : nullptr;
+    if (!edited && group)
+        if (const auto current = std::dynamic_pointer_cast<TavImagePresetItem>(group->selectedItemForActiveTool()))
+            edited = std::static_pointer_cast<TavImagePresetItem>(current->copy());
+    m_patternEditor->setEditedImage(edited);
+    if (!m_patternEditor->window()->isVisible()) m_patternEditor->showAsChildWindowOf(m_mainWindow);
+    return m_patternEditor.get();
+}
+
+void TLAppController::autoShowPatternEditorImageItem(QWidget* caller, const std::shared_ptr<TavImagePresetItem>& imageItem)
+{
+    if (m_patternEditor && m_patternEditor->autoShow()) showPatternEditor(dynamic_cast<TLImageEditorDelegate*>(caller), imageItem);
+}
+
+void TLAppController::autoHidePatternEditor()
+{
+    if (!m_patternEditor) return;
+    QWidget* window = m_patternEditor->window();
+    m_patternEditor->setAutoShow(window->isVisible());
+    if (window->isVisible()) window->close();
+}
+
+void TLAppController::updatePatternEditorWithImageItem(const std::shared_ptr<TavImagePresetItem>& imageItem)
+{
+    if (m_patternEditor && imageItem && m_patternEditor->window()->isVisible()) m_patternEditor->setEditedImage(imageItem);
 }

@@ -10,6 +10,7 @@
 #include "util/TavColorAdditions.h"
 #include "util/TavResources.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 

@@ -6,4 +6,7 @@
 class TLPatternButton : public TLImageButton {
 public:
     using TLImageButton::TLImageButton;
+
+protected:
+    bool opensPatternEditor() const override { return true; }
 };

@@ -49,6 +49,9 @@
 #include "tests/engine/properties/TavPropertiesTestSupport.h"
 #include "ui/controls/TLGradientButton.h"
 #include "ui/controls/TLPatternButton.h"
+#include "engine/presets/TavPresetGroup.h"
+#include "engine/values/TavPatternPresetItem.h"
+#include "ui/presets/TLPatternEditorController.h"
 #include "ui/dialogs/TLProgressController.h"
 #include "util/TavDirectoryUtility.h"
 #include "util/TavRequests.h"
@@ -928,6 +931,69 @@ TEST(MainWindowView, PaintsItsAreaOpaqueRed)
     EXPECT_FALSE(view.mouseDownCanMoveWindow());
     const QImage painted = view.grab().toImage();
     EXPECT_EQ(painted.pixelColor(6, 4).rgb(), TLMainWindowView::kFillColor.rgb());
+}
+
+// A plain pattern button opens the one standalone pattern editor above the main window on the
+// slot's item; picks land in the slot, the first opening uses two of the drag-hint showings, and
+// the options bars hide, reopen and refresh it.
+TEST_F(AppControllerTest, APatternButtonOpensTheSharedPatternEditorOnItsItem)
+{
+    const auto owner = std::make_shared<proptest::Owner>();
+    const auto set = owner->makeSet();
+    QImage paper(8, 8, QImage::Format_RGBA8888);
+    paper.fill(Qt::white);
+    const auto slotItem = TavImagePresetItem::createWithOSImage<TavPatternPresetItem>(paper);
+    owner->colorItem = slotItem;
+    auto* button = new TLPatternButton(window);
+    button->setPropertyName(QStringLiteral("colorItem"));
+    set->configureObjectView(window);
+    TLSettings::setIntegerForKey(5, TLSettingCountDraggingInfoKey);
+    button->click();
+    TLPatternEditorController* editor = app->patternEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->standalone());
+    EXPECT_TRUE(editor->window()->isVisible());
+    EXPECT_EQ(editor->window()->windowTitle(), QStringLiteral("Patterns"));
+    EXPECT_EQ(editor->editedImage(), slotItem);
+    EXPECT_EQ(editor->delegate(), button);
+    EXPECT_EQ(editor->droppablePresetContainer(), TavPresetManager::sharedInstance().patternsContainer());
+    EXPECT_EQ(TLSettings::integerForKey(TLSettingCountDraggingInfoKey), 3) << "its own loading step and the opening";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 2000)) << "the main window stays the active one";
+
+    const auto picked = TavImagePresetItem::createWithOSImage<TavPatternPresetItem>(paper);
+    editor->delegate()->imageObjectChanged(picked);
+    EXPECT_EQ(owner->colorItem, picked);
+
+    app->autoHideEditor(TLEditorKind::Pattern);
+    EXPECT_FALSE(editor->window()->isVisible());
+    EXPECT_TRUE(editor->autoShow());
+    app->autoShowEditor(TLEditorKind::Pattern, button, slotItem);
+    EXPECT_TRUE(editor->window()->isVisible());
+    EXPECT_EQ(editor->editedImage(), slotItem);
+    app->updateEditor(TLEditorKind::Pattern, picked);
+    EXPECT_EQ(editor->editedImage(), picked);
+    editor->window()->close();
+    app->updateEditor(TLEditorKind::Pattern, slotItem);
+    EXPECT_EQ(editor->editedImage(), picked) << "a closed editor is left alone";
+    app->autoHideEditor(TLEditorKind::Pattern);
+    EXPECT_FALSE(editor->autoShow());
+    app->autoShowEditor(TLEditorKind::Pattern, button, slotItem);
+    EXPECT_FALSE(editor->window()->isVisible()) << "closed at the last auto-hide: stays closed";
+
+    // Without an item: a copy of the library's selected pattern.
+    const auto group = TavPresetManager::sharedInstance().patternsContainer()->currentGroup();
+    ASSERT_NE(group, nullptr);
+    group->setSupportsItemsSelection(true);
+    group->addItemQuiet(picked);
+    group->selectItem(picked);
+    picked->setNameQuiet(QStringLiteral("Picked"));
+    app->showPatternEditor(nullptr, nullptr);
+    ASSERT_NE(editor->editedImage(), nullptr);
+    EXPECT_NE(editor->editedImage(), picked);
+    EXPECT_EQ(editor->editedImage()->name(), QStringLiteral("Picked"));
+    editor->window()->close();
+    delete button;
+    EXPECT_EQ(editor->delegate(), nullptr);
 }
 
 }  // namespace
