@@ -5,6 +5,7 @@
 
 #include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLModalRunner.h"
+#include "app/animation/TLExportAnimationViewController.h"
 #include "app/shell/TLExportViewController.h"
 #include "app/shell/TLFeatureController.h"
 #include "app/shell/TLNewImageController.h"
@@ -20,6 +21,7 @@
 #include "engine/tools/TavTool.h"
 #include "platform/TavLocalization.h"
 #include "platform/TavUndoManager.h"
+#include "ui/dialogs/TLExportLayersViewController.h"
 #include "ui/dialogs/TLExportVideoController.h"
 #include "ui/dialogs/TLFilterController.h"
 #include "ui/dialogs/TLPreferencesWindowController.h"
@@ -288,6 +290,32 @@ void TLAppController::showExportDocumentPanel(const QString& documentURL)
     window->setParent(m_mainWindow, window->windowFlags());
     window->setWindowModality(Qt::WindowModal);
     TLModalRunner::shared().runModal(*window);
+}
+
+namespace hosting {
+namespace {
+// A frames export dialog for the document's file, as a modal sheet of the main window.
+template <typename Controller>
+void runFramesExportPanel(QWidget* mainWindow, const QString& documentURL)
+{
+    Controller controller;
+    controller.setDocumentURL(documentURL);
+    QDialog* window = controller.dialog();
+    window->setParent(mainWindow, window->windowFlags());
+    window->setWindowModality(Qt::WindowModal);
+    TLModalRunner::shared().runModal(*window);
+}
+}  // namespace
+}  // namespace hosting
+
+void TLAppController::showExportLayersPanelForDocumentAtURL(const QString& documentURL)
+{
+    hosting::runFramesExportPanel<TLExportLayersViewController>(m_mainWindow, documentURL);
+}
+
+void TLAppController::showExportAnimationPanelForDocumentAtURL(const QString& documentURL)
+{
+    hosting::runFramesExportPanel<TLExportAnimationViewController>(m_mainWindow, documentURL);
 }
 
 // ---- Animation window -----------------------------------------------------------------------------

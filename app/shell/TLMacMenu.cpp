@@ -53,7 +53,7 @@ const QStringList kDocumentActions{QStringLiteral("performClose"),       QString
                                    QStringLiteral("printDocument"),      QStringLiteral("exportDocument"),     QStringLiteral("exportDocumentAsPNG"),
                                    QStringLiteral("exportDocumentAsJPEG"), QStringLiteral("exportDocumentToClipboard"), QStringLiteral("addRGBAImagePreset"),
                                    QStringLiteral("addBWImagePreset"),   QStringLiteral("addRGBAPatternPreset"), QStringLiteral("addBWPatternPreset"),
-                                   QStringLiteral("addBrushPreset")};
+                                   QStringLiteral("addBrushPreset"),     QStringLiteral("exportLayers"),       QStringLiteral("exportAnimation")};
 // The tools the Tools menu offers, by class and title.
 constexpr std::pair<const char*, const char*> kToolItems[] = {
     {"TavMoveTool", "Move"},
@@ -261,6 +261,13 @@ void TLMacMenu::installFileMenu()
     // The document is saved first; its file names the exported one.
     addItem(*m_fileMenu, QStringLiteral("exportDocument"), menuText("Export..."), 0, documentCommand([activeDocument] {
                 activeDocument()->prepareForExport([](const QString& path) { TLAppController::sharedInstance()->showExportDocumentPanel(path); });
+            }));
+    // The frames: one file per frame, or the animation.
+    addItem(*m_fileMenu, QStringLiteral("exportLayers"), menuText("Export Layers..."), 0, documentCommand([activeDocument] {
+                activeDocument()->prepareForExport([](const QString& path) { TLAppController::sharedInstance()->showExportLayersPanelForDocumentAtURL(path); });
+            }));
+    addItem(*m_fileMenu, QStringLiteral("exportAnimation"), menuText("Export Animation..."), 0, documentCommand([activeDocument] {
+                activeDocument()->prepareForExport([](const QString& path) { TLAppController::sharedInstance()->showExportAnimationPanelForDocumentAtURL(path); });
             }));
     TLDocumentExporter& exporter = TLDocumentExporter::sharedDocumentExporter();
     addItem(*m_fileMenu, QStringLiteral("exportDocumentAsPNG"), menuText("Export as PNG..."), 0,

@@ -16,6 +16,7 @@
 #include "platform/TavClock.h"
 #include "platform/TavLocalization.h"
 #include "platform/TavNotificationQObject.h"
+#include "platform/TavParallel.h"
 #include "ui/controls/TLSlider.h"
 #include "ui/controls/TLTextField.h"
 #include "ui/dialogs/TLAnimationFrameSequence.h"
@@ -40,6 +41,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace exportlayersviewcontroller {
 namespace {
@@ -74,6 +77,15 @@ QWidget* makeQualityContainer(const QString& key, QWidget* parent, TLSlider*& sl
     field->setFixedWidth(60);
     row->addWidget(field);
     return container;
+}
+
+// Every picture encoded, the pictures side by side on the worker pool: they are independent and
+// each takes the encoder a good part of a second at full HD.
+std::vector<std::optional<QByteArray>> encodedPictures(const QList<QImage>& pictures, const std::function<std::optional<QByteArray>(const TavBitmapImage&)>& encode)
+{
+    std::vector<std::optional<QByteArray>> encoded(size_t(pictures.size()));
+    TavParallel::apply(encoded.size(), [&](size_t i) { encoded[i] = encode(TavBitmapImage(pictures[qsizetype(i)])); });
+    return encoded;
 }
 
 QString numberedName(const QString& base, qsizetype index) { return QStringLiteral("%1(%2)").arg(base).arg(index + 1); }
@@ -377,15 +389,15 @@ void TLExportLayersViewController::prepareNumberedFilesWithDestinationURLComplet
     const QFileInfo targetInfo(target);
     const QString base = targetInfo.completeBaseName();
     const double quality = m_exportImage->properties()->floatForKey(TavExportLayersImage::kJPGQualityKey);
+    const auto encoded = exportlayersviewcontroller::encodedPictures(framePictures(), [png, quality](const TavBitmapImage& picture) {
+        return png ? TavPNGDataFromImage(picture) : TavJPEGDataFromImage(picture, quality);
+    });
     QStringList files;
-    const QList<QImage> pictures = framePictures();
-    for (qsizetype i = 0; i < pictures.size(); ++i) {
-        const QString file = targetInfo.path() + QLatin1Char('/') + exportlayersviewcontroller::numberedName(base, i) + QLatin1Char('.') + targetInfo.suffix();
+    for (size_t i = 0; i < encoded.size(); ++i) {
+        const QString file = targetInfo.path() + QLatin1Char('/') + exportlayersviewcontroller::numberedName(base, qsizetype(i)) + QLatin1Char('.') + targetInfo.suffix();
         exportlayersviewcontroller::removePreparedFile(file);
-        const TavBitmapImage picture(pictures[i]);
-        const auto encoded = png ? TavPNGDataFromImage(picture) : TavJPEGDataFromImage(picture, quality);
-        const auto error = encoded ? TLExportImageWriter::writeDataToPath(*encoded, file)
-                                   : std::optional(TLExportImageWriter::writeError(file, QStringLiteral("The picture could not be encoded.")));
+        const auto error = encoded[i] ? TLExportImageWriter::writeDataToPath(*encoded[i], file)
+                                      : std::optional(TLExportImageWriter::writeError(file, QStringLiteral("The picture could not be encoded.")));
         if (error) {
             completion({}, error);
             return;
@@ -401,10 +413,10 @@ void TLExportLayersViewController::preparePDFWithDestinationURLCompletion(const 
     const double quality = m_exportImage->properties()->floatForKey(TavExportLayersImage::kPDFQualityKey);
     // Each page carries the frame as a JPEG-compressed picture.
     QList<TavBitmapImage> pages;
-    for (const QImage& picture : framePictures()) {
-        const auto jpeg = TavJPEGDataFromImage(TavBitmapImage(picture), quality);
+    for (const auto& jpeg : exportlayersviewcontroller::encodedPictures(framePictures(), [quality](const TavBitmapImage& picture) {
+             return TavJPEGDataFromImage(picture, quality);
+         }))
         pages.append(TavBitmapImage(jpeg ? QImage::fromData(*jpeg, "JPG") : QImage()));
-    }
     const QVariantMap info{{QStringLiteral("Title"), QFileInfo(target).completeBaseName()}, {QStringLiteral("Creator"), QStringLiteral("Tavlora")}};
     const int resolution = image ? image->properties()->integerForKey(QStringLiteral("resolution")) : 0;
     const bool pagesEncoded = std::none_of(pages.cbegin(), pages.cend(), [](const TavBitmapImage& page) { return page.isNull(); });
