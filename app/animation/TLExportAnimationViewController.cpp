@@ -330,10 +330,8 @@ void TLExportAnimationViewController::exportAnimationWithCodecFileTypeCompletion
             m_videoManager->startVideoWithImageImageColorSpace(image, sRGB);
             return;
         }
-        // The encoder may take longer for a frame than a recording waits: an export waits for
-        // room instead of dropping frames.
-        while (m_videoManager->canWrite() && !m_videoManager->waitForReadyWriterInput()) {}
-        m_videoManager->addImageToVideoImageColorSpace(image, sRGB);
+        // ProRes may take longer for a frame than a recording waits: no frame may be dropped.
+        m_videoManager->addImageToVideoWaitingForRoomImageColorSpace(image, sRGB);
     });
     // Without frames there is no writer and no movie.
     if (!m_videoManager) {

@@ -290,6 +290,20 @@ void TLVideoManager::addImageToVideoImageColorSpace(const QImage& image, const Q
     enqueue(image, colorSpace, 1);
 }
 
+void TLVideoManager::addImageToVideoWaitingForRoomImageColorSpace(const QImage& image, const QColorSpace& colorSpace)
+{
+    if (image.isNull() || !canWrite()) return;
+    for (;;) {
+        {
+            std::lock_guard lock(m_worker->mutex);
+            if (m_worker->finishing || m_worker->abandoned) return;
+            if (m_worker->jobs.size() < size_t(kQueuedFrameLimit)) break;
+        }
+        std::this_thread::sleep_for(std::chrono::duration<double>(kReadyPollInterval));
+    }
+    enqueue(image, colorSpace, 1);
+}
+
 void TLVideoManager::createVideoWithImageColorSpaceDuration(const QImage& image, const QColorSpace& colorSpace, double seconds)
 {
     const int lastFrame = int(double(m_frameTime.timescale) / m_frameTime.value * seconds - 1);

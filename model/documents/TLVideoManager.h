@@ -86,6 +86,9 @@ public:
     void startVideoWithImageImageColorSpace(const QImage& image, const QColorSpace& colorSpace);
     // The next frame at frameCounter × frameTime; dropped when the worker has no room in time.
     void addImageToVideoImageColorSpace(const QImage& image, const QColorSpace& colorSpace);
+    // The same for an export, whose encoder may take longer for a frame than a recording waits:
+    // it waits for room as long as the movie can be written, and drops no frame.
+    void addImageToVideoWaitingForRoomImageColorSpace(const QImage& image, const QColorSpace& colorSpace);
     // The image repeated until the movie has timescale × seconds frames.
     void createVideoWithImageColorSpaceDuration(const QImage& image, const QColorSpace& colorSpace, double seconds);
     void createBeginMovieColorSpace(const QImage& image, const QColorSpace& colorSpace);

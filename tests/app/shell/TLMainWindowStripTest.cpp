@@ -7,6 +7,7 @@
 #include "engine/image/layers/TavImageLayers.h"
 #include "platform/TavNotificationCenter.h"
 
+#include <QThread>
 #include <QBuffer>
 #include <QImageWriter>
 #include <QMimeData>
@@ -308,8 +309,12 @@ TEST_F(MainWindowStripWithoutDocumentTest, FilesDroppedWithNoDocumentOpenBecomeD
     EXPECT_TRUE(dragIsAccepted(*filesData({png})));
     drop({png});
     // The picture opens as a batch of files from outside, after the batch delay, once its
-    // coordinated read has come back to this thread.
-    for (int ticks = 0; ticks < kMaxTicksToProcess && controller->documents().isEmpty(); ++ticks) tick(0.02);
+    // coordinated read has come back to this thread: the read runs on a worker, which needs real
+    // time between the ticks of the virtual clock.
+    for (int ticks = 0; ticks < kMaxTicksToProcess && controller->documents().isEmpty(); ++ticks) {
+        tick(0.02);
+        QThread::msleep(5);
+    }
     ASSERT_FALSE(controller->documents().isEmpty());
     tick(0.3);
     ASSERT_EQ(controller->documents().size(), 1);
