@@ -264,13 +264,15 @@ void TLExportAnimationViewController::prepareAnimationToExportCompletion(const Q
 
 void TLExportAnimationViewController::prepareImageWithDocumentURLCompletion(const QString& documentURL, URLCompletion completion)
 {
+    const QString name = export_dialog::baseNameForDocumentURL(documentURL);
     const QString folder = urlexport::createExportSubdirectory();
-    if (folder.isEmpty()) {
+    if (!folder.isEmpty()) m_workingFolders.append(QFileInfo(folder).path());
+    // Without a document file there is no name to give the file.
+    if (folder.isEmpty() || name.isEmpty()) {
         completion({}, tlerror::unsupportedFileError(260));
         return;
     }
-    m_workingFolders.append(QFileInfo(folder).path());
-    const QString target = folder + QLatin1Char('/') + export_dialog::baseNameForDocumentURL(documentURL);
+    const QString target = folder + QLatin1Char('/') + name;
     switch (m_formatType) {
     case kAnimatedPNG: prepareAnimatedPNGWithDestinationURLCompletion(target + QStringLiteral(".png"), std::move(completion)); return;
     case kMPEG4Movie: exportAnimationWithCodecFileTypeCompletion(TLVideoManager::videoCodecTypeH264, TavMovieContainer::MPEG4, std::move(completion)); return;

@@ -10,6 +10,7 @@
 #include "model/documentmodel/TLSaveOperation.h"
 #include "model/documents/TLFileFormat.h"
 
+#include <QThread>
 #include <QDataStream>
 #include <QLocalSocket>
 #include <QProcess>
@@ -58,7 +59,11 @@ protected:
     }
     void settleOpening()
     {
-        for (int ticks = 0; ticks < kMaxTicksToProcess && !delegate().filesToBeOpened().isEmpty(); ++ticks) tick(0.02);
+        // The files are read on a worker, which needs real time between the ticks of the virtual clock.
+        for (int ticks = 0; ticks < kMaxTicksToProcess && !delegate().filesToBeOpened().isEmpty(); ++ticks) {
+            tick(0.02);
+            QThread::msleep(5);
+        }
         tick(0.25);
     }
     static QString titleOf(const QString& progress) { return progress.section(QLatin1Char('|'), 0, 0); }
