@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QtEndian>
 
-namespace {
+namespace exportanimationtest {
 
 class ExportAnimationTest : public framesfixture::FramesDocumentTest {
 protected:
@@ -257,4 +257,4 @@ TEST_F(ExportAnimationTest, AFailedCopyKeepsTheDialogAndClosingRemovesItsFiles)
     EXPECT_FALSE(QFileInfo::exists(workingFolder));
 }
 
-}  // namespace
+}  // namespace exportanimationtest

@@ -21,7 +21,7 @@
 
 #include <poppler-qt6.h>
 
-namespace {
+namespace exportlayerstest {
 
 class ExportLayersTest : public framesfixture::FramesDocumentTest {
 protected:
@@ -244,4 +244,4 @@ TEST(ExportDialogSupportTest, CopiesStopAtTheFirstFailureAndNameTheFilesWritten)
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("c.png"))));
 }
 
-}  // namespace
+}  // namespace exportlayerstest
