@@ -108,6 +108,8 @@ TL_SETTINGS_KEY(TLSettingPDFExportCompressionQualityKey)
 TL_SETTINGS_KEY(TLSettingLayerFlashingKey)
 // The identifier of the preferences pane shown last.
 TL_SETTINGS_KEY(TLSettingPreferencesSelectedItemKey)
+// The folder the layer export writes into, as the Base64 text of its bookmark.
+TL_SETTINGS_KEY(TLSettingLayersExportURL)
 TL_SETTINGS_KEY(TLSettingMaskWarningShowedKey)
 
 #undef TL_SETTINGS_KEY

@@ -96,6 +96,9 @@ public:
     // The document export dialog for the document's file, run as a modal sheet of the main window
     // and dropped once it returns; the controller is its delegate.
     void showExportDocumentPanel(const QString& documentURL);
+    // The layer and animation export dialogs for the document's file, run the same way.
+    void showExportLayersPanelForDocumentAtURL(const QString& documentURL);
+    void showExportAnimationPanelForDocumentAtURL(const QString& documentURL);
     // The time-lapse export dialog, run the same way.
     void showExportVideoPanel();
     // The active document through the shared document exporter: a PNG or JPEG file where the user

@@ -6,6 +6,7 @@
 #include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLModalRunner.h"
+#include "app/animation/TLExportAnimationViewController.h"
 #include "app/shell/TLDocumentExporter.h"
 #include "app/shell/TLExportViewController.h"
 #include "app/shell/TLFeatureController.h"
@@ -22,6 +23,7 @@
 #include "engine/tools/TavTool.h"
 #include "platform/TavLocalization.h"
 #include "platform/TavUndoManager.h"
+#include "ui/dialogs/TLExportLayersViewController.h"
 #include "ui/dialogs/TLExportVideoController.h"
 #include "ui/dialogs/TLFilterController.h"
 #include "ui/dialogs/TLPreferencesWindowController.h"
@@ -308,6 +310,20 @@ void TLAppController::showExportDocumentPanel(const QString& documentURL)
     TLExportViewController controller;
     controller.setDocumentURL(documentURL);
     controller.setDelegate(sharedInstance());
+    runExportPanel(*controller.dialog());
+}
+
+void TLAppController::showExportLayersPanelForDocumentAtURL(const QString& documentURL)
+{
+    TLExportLayersViewController controller;
+    controller.setDocumentURL(documentURL);
+    runExportPanel(*controller.dialog());
+}
+
+void TLAppController::showExportAnimationPanelForDocumentAtURL(const QString& documentURL)
+{
+    TLExportAnimationViewController controller;
+    controller.setDocumentURL(documentURL);
     runExportPanel(*controller.dialog());
 }
 

@@ -2,7 +2,6 @@
 
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLModalRunner.h"
-#include "model/documents/TLTypeIdentifiers.h"
 #include "app/shell/TLDocumentExporter.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
@@ -18,6 +17,7 @@
 #include "ui/dialogs/TLBoundControls.h"
 #include "ui/dialogs/TLByteCountFormatter.h"
 #include "ui/dialogs/TLExportButtonView.h"
+#include "ui/dialogs/TLExportDialogSupport.h"
 #include "ui/dialogs/TavExportImage.h"
 #include "util/TavColorAdditions.h"
 #include "util/TavDirectoryUtility.h"
@@ -57,14 +57,6 @@ bool usesQuality(int type) { return type == export_format::kJPEG || type == expo
 
 QString tr(const char* text) { return TavLocalization::tr(kTable, text); }
 
-// The small control size of the label and the two buttons.
-void useSmallControlSize(QWidget& control)
-{
-    QFont font = control.font();
-    if (font.pointSizeF() <= 0) return;
-    font.setPointSizeF(font.pointSizeF() * 0.85);
-    control.setFont(font);
-}
 }  // namespace
 }  // namespace exportviewcontroller
 
@@ -176,21 +168,21 @@ void TLExportViewController::windowDidLoad()
 void TLExportViewController::configureSizeLabel()
 {
     m_sizeLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    exportviewcontroller::useSmallControlSize(*m_sizeLabel);
+    export_dialog::useSmallControlSize(*m_sizeLabel);
     setSizeText(exportviewcontroller::kNoSize);
 }
 
 void TLExportViewController::configureCancelButton()
 {
     m_cancelButton->setAutoDefault(false);
-    exportviewcontroller::useSmallControlSize(*m_cancelButton);
+    export_dialog::useSmallControlSize(*m_cancelButton);
 }
 
 void TLExportViewController::configureNextButton()
 {
     // The emphasised button: Return presses it.
     m_nextButton->setDefault(true);
-    exportviewcontroller::useSmallControlSize(*m_nextButton);
+    export_dialog::useSmallControlSize(*m_nextButton);
 }
 
 void TLExportViewController::showHideNextButton(bool show) { m_nextButton->setEnabled(show); }
@@ -238,13 +230,7 @@ QString TLExportViewController::createExportSubdirectory() const
     return QDir().mkpath(folder) && QFileInfo(folder).isDir() ? folder : QString();
 }
 
-QString TLExportViewController::exportBaseNameForDocumentURL(const QString& documentURL)
-{
-    const QUrl url = QUrl::fromLocalFile(documentURL);
-    const QString name = urlexport::filename(url);
-    // The zipped document has two extensions.
-    return TLTypeIdentifiers::isZippedDocumentName(url.fileName()) ? urlexport::filename(QUrl::fromLocalFile(name)) : name;
-}
+QString TLExportViewController::exportBaseNameForDocumentURL(const QString& documentURL) { return export_dialog::baseNameForDocumentURL(documentURL); }
 
 TLExportImageWriter::Options TLExportViewController::optionsForType(int type, const QString& title) const
 {
@@ -359,12 +345,8 @@ void TLExportViewController::applyClicked()
     QString destination = panel.selectedFiles().first();
     if (QFileInfo(destination).suffix().compare(extension, Qt::CaseInsensitive) != 0) destination += QLatin1Char('.') + extension;
 
-    TavError error;
-    if (!overwrite::copyAndOverwriteItemAtURLToURLError(m_fileURL, destination, &error)) {
-        // The prepared file stays, so the user can choose another place.
-        TLModalRunner::shared().runInformationAlert(dialog(), tr("The file could not be exported to “%1”.").arg(destination), error.message);
-        return;
-    }
+    // A failed copy keeps the prepared file, so the user can choose another place.
+    if (!export_dialog::copyPreparedFilesReportingFailure(dialog(), {{m_fileURL, destination}})) return;
     if (QWidget* focused = dialog()->focusWidget()) focused->clearFocus();
     stopModalWithCode(1);
     if (const auto delegate = m_delegate.lock()) delegate->exportControllerDidExportFileAtURL(*this, destination);

@@ -53,8 +53,8 @@ const QStringList kDocumentActions{QStringLiteral("performClose"),       QString
                                    QStringLiteral("printDocument"),      QStringLiteral("exportDocument"),     QStringLiteral("exportDocumentAsPNG"),
                                    QStringLiteral("exportDocumentAsJPEG"), QStringLiteral("exportDocumentToClipboard"), QStringLiteral("addRGBAImagePreset"),
                                    QStringLiteral("addBWImagePreset"),   QStringLiteral("addRGBAPatternPreset"), QStringLiteral("addBWPatternPreset"),
-                                   QStringLiteral("addBrushPreset"),     QStringLiteral("exportPNGToPhotos"),  QStringLiteral("exportJPEGToPhotos"),
-                                   QStringLiteral("showFileInformation")};
+                                   QStringLiteral("addBrushPreset"),     QStringLiteral("exportLayers"),       QStringLiteral("exportAnimation"),
+                                   QStringLiteral("exportPNGToPhotos"),  QStringLiteral("exportJPEGToPhotos"), QStringLiteral("showFileInformation")};
 // The quality of a JPEG for the Pictures folder.
 constexpr double kPhotosJPEGQuality = 0.75;
 // The tools the Tools menu offers, by class and title.
@@ -265,6 +265,13 @@ void TLMacMenu::installFileMenu()
     // The document is saved first; its file names the exported one.
     addItem(*m_fileMenu, QStringLiteral("exportDocument"), menuText("Export..."), 0, documentCommand([activeDocument] {
                 activeDocument()->prepareForExport([](const QString& path) { TLAppController::sharedInstance()->showExportDocumentPanel(path); });
+            }));
+    // The frames: one file per frame, or the animation.
+    addItem(*m_fileMenu, QStringLiteral("exportLayers"), menuText("Export Layers..."), 0, documentCommand([activeDocument] {
+                activeDocument()->prepareForExport([](const QString& path) { TLAppController::sharedInstance()->showExportLayersPanelForDocumentAtURL(path); });
+            }));
+    addItem(*m_fileMenu, QStringLiteral("exportAnimation"), menuText("Export Animation..."), 0, documentCommand([activeDocument] {
+                activeDocument()->prepareForExport([](const QString& path) { TLAppController::sharedInstance()->showExportAnimationPanelForDocumentAtURL(path); });
             }));
     const auto app = [] { return TLAppController::sharedInstance(); };
     addItem(*m_fileMenu, QStringLiteral("exportDocumentAsPNG"), menuText("Export as PNG..."), 0,

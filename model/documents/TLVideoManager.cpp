@@ -57,6 +57,7 @@ TavMovieCodec codecForIdentifier(const QString& identifier)
 {
     if (identifier == TLVideoManager::videoCodecTypeHEVC) return TavMovieCodec::HEVC;
     if (identifier == TLVideoManager::videoCodecTypeJPEG) return TavMovieCodec::PhotoJPEG;
+    if (identifier == TLVideoManager::videoCodecTypeProRes4444) return TavMovieCodec::ProRes4444;
     return TavMovieCodec::H264;
 }
 
@@ -129,10 +130,11 @@ void TLVideoManager::Worker::run()
 
 // ---- Writers ----------------------------------------------------------------------------------
 
-TLVideoManager::TLVideoManager(const QVariantMap& settings, TavMovieContainer container, const QString& fileURL)
+TLVideoManager::TLVideoManager(const QVariantMap& settings, TavMovieContainer container, const QString& fileURL, const TavMovieEncoderOptions& options)
     : m_videoSettings(settings), m_fileURL(fileURL)
 {
     TavMovieWriterSettings writerSettings;
+    writerSettings.options = options;
     writerSettings.codec = codecForIdentifier(settings.value(kVideoCodecKey).toString());
     writerSettings.container = container;
     writerSettings.size = QSize(settings.value(kVideoWidthKey).toInt(), settings.value(kVideoHeightKey).toInt());
@@ -163,12 +165,12 @@ TLVideoManager::~TLVideoManager()
 }
 
 std::shared_ptr<TLVideoManager> TLVideoManager::createInFolder(const QVariantMap& settings, TavMovieContainer container, const QString& folder,
-                                                               const QString& name)
+                                                               const QString& name, const TavMovieEncoderOptions& options)
 {
     const QString file = folder.isEmpty() ? QString()
                                           : folder + QLatin1Char('/') +
                                                 TLVideoFileOperation::uniqueFileNameInFolder(folder, name + QLatin1Char('.') + extensionForContainer(container));
-    return createFirstFrameWithSettingsFileTypeFileURL(settings, container, file);
+    return std::shared_ptr<TLVideoManager>(new TLVideoManager(settings, container, file, options));
 }
 
 std::shared_ptr<TLVideoManager> TLVideoManager::createWithSettingsMergeDocId(const QVariantMap& settings, bool merge, const QString& docId)
@@ -194,7 +196,7 @@ std::shared_ptr<TLVideoManager> TLVideoManager::createFirstFrameWithSettingsFile
 std::shared_ptr<TLVideoManager> TLVideoManager::createFirstFrameWithSettingsFileTypeFileURL(const QVariantMap& settings, TavMovieContainer fileType,
                                                                                            const QString& fileURL)
 {
-    return std::shared_ptr<TLVideoManager>(new TLVideoManager(settings, fileType, fileURL));
+    return std::shared_ptr<TLVideoManager>(new TLVideoManager(settings, fileType, fileURL, {}));
 }
 
 std::shared_ptr<TLVideoManager> TLVideoManager::setupVideoManegerWithCodecFileTypeSizeDocId(const QString& codec, TavMovieContainer fileType,
@@ -204,7 +206,8 @@ std::shared_ptr<TLVideoManager> TLVideoManager::setupVideoManegerWithCodecFileTy
     const auto controller = TavDocumentControllerInterface::sharedDocumentController();
     const QString document = controller ? controller->activeDocumentFileURL() : QString();
     const QString name = document.isEmpty() ? QStringLiteral("Untitled") : urlexport::filename(QUrl::fromLocalFile(document));
-    const auto writer = createInFolder(settings, fileType, TLVideoDirectory::mergeVideosDocumentTemporaryDirectoryWithDocId(docId), name);
+    const auto writer = createInFolder(settings, fileType, TLVideoDirectory::mergeVideosDocumentTemporaryDirectoryWithDocId(docId), name,
+                                       TavMovieEncoderOptions::forExport());
     writer->setFrameTime(FrameTime{1, std::max(1, int(TLSettings::integerForKey(TLSettingsAnimationEditorFPS)))});
     return writer;
 }
@@ -284,6 +287,20 @@ void TLVideoManager::startVideoWithImageImageColorSpace(const QImage& image, con
 void TLVideoManager::addImageToVideoImageColorSpace(const QImage& image, const QColorSpace& colorSpace)
 {
     if (image.isNull() || !waitForReadyWriterInput()) return;
+    enqueue(image, colorSpace, 1);
+}
+
+void TLVideoManager::addImageToVideoWaitingForRoomImageColorSpace(const QImage& image, const QColorSpace& colorSpace)
+{
+    if (image.isNull() || !canWrite()) return;
+    for (;;) {
+        {
+            std::lock_guard lock(m_worker->mutex);
+            if (m_worker->finishing || m_worker->abandoned) return;
+            if (m_worker->jobs.size() < size_t(kQueuedFrameLimit)) break;
+        }
+        std::this_thread::sleep_for(std::chrono::duration<double>(kReadyPollInterval));
+    }
     enqueue(image, colorSpace, 1);
 }
 

@@ -32,6 +32,9 @@ public:
     static inline const QString videoCodecTypeH264 = QStringLiteral("avc1");
     static inline const QString videoCodecTypeHEVC = QStringLiteral("hvc1");
     static inline const QString videoCodecTypeJPEG = QStringLiteral("jpeg");
+    // Animation exports that keep transparency: no encoder here writes HEVC with alpha, so they
+    // are ProRes 4444 with its alpha plane.
+    static inline const QString videoCodecTypeProRes4444 = QStringLiteral("ap4h");
     // Keys of the writer settings: a segment's settings hold exactly these three.
     static inline const QString kVideoCodecKey = QStringLiteral("VideoCodec");
     static inline const QString kVideoWidthKey = QStringLiteral("VideoWidth");
@@ -67,7 +70,7 @@ public:
                                                                                        const QString& fileURL);
     // The writer of an animation export: the full size (no recording limit), in the document's
     // "mergeVideo" folder, named after the active document's file ("Untitled" without one), one
-    // frame every 1 / "TLSettingsAnimationEditorFPS" seconds.
+    // frame every 1 / "TLSettingsAnimationEditorFPS" seconds, encoded for quality on every core.
     static std::shared_ptr<TLVideoManager> setupVideoManegerWithCodecFileTypeSizeDocId(const QString& codec, TavMovieContainer fileType,
                                                                                        TavSize size, const QString& docId);
     // An animation frame: fitted into 480 × 480 for the web; otherwise a picture wider or taller
@@ -83,6 +86,9 @@ public:
     void startVideoWithImageImageColorSpace(const QImage& image, const QColorSpace& colorSpace);
     // The next frame at frameCounter × frameTime; dropped when the worker has no room in time.
     void addImageToVideoImageColorSpace(const QImage& image, const QColorSpace& colorSpace);
+    // The same for an export, whose encoder may take longer for a frame than a recording waits:
+    // it waits for room as long as the movie can be written, and drops no frame.
+    void addImageToVideoWaitingForRoomImageColorSpace(const QImage& image, const QColorSpace& colorSpace);
     // The image repeated until the movie has timescale × seconds frames.
     void createVideoWithImageColorSpaceDuration(const QImage& image, const QColorSpace& colorSpace, double seconds);
     void createBeginMovieColorSpace(const QImage& image, const QColorSpace& colorSpace);
@@ -189,9 +195,9 @@ public:
 
 private:
     struct Worker;
-    TLVideoManager(const QVariantMap& settings, TavMovieContainer container, const QString& fileURL);
+    TLVideoManager(const QVariantMap& settings, TavMovieContainer container, const QString& fileURL, const TavMovieEncoderOptions& options);
     static std::shared_ptr<TLVideoManager> createInFolder(const QVariantMap& settings, TavMovieContainer container, const QString& folder,
-                                                          const QString& name);
+                                                          const QString& name, const TavMovieEncoderOptions& options = {});
     // Hands the image to the worker as `count` frames from frameCounter on.
     void enqueue(const QImage& image, const QColorSpace& colorSpace, int count);
 

@@ -21,16 +21,6 @@ std::atomic<bool> g_failNextExport{false};
 // times computed in different time scales).
 constexpr double kFrameTimeTolerance = 1e-4;
 
-TavMovieEncoderOptions exportEncoderOptions()
-{
-    TavMovieEncoderOptions options;
-    options.preset = QStringLiteral("medium");
-    options.constantRateFactor = 18;
-    options.threads = 0;
-    options.indexAtFront = true;
-    return options;
-}
-
 // The frames of one entry, decoded forward and fitted onto the render size.
 class EntryFrames {
 public:
@@ -169,7 +159,7 @@ std::optional<TavError> TavMovieExporter::run()
     TavMovieWriterSettings settings;
     settings.size = composition.renderSize;
     settings.framesPerSecond = std::max(1, composition.framesPerSecond);
-    settings.options = exportEncoderOptions();
+    settings.options = TavMovieEncoderOptions::forExport();
     std::optional<TavError> failure;
     const auto writer = TavMovieWriter::createWithPathSettings(m_outputURL, settings, &failure);
     if (!writer) return failure;

@@ -27,17 +27,24 @@ using Output = std::unique_ptr<AVFormatContext, OutputFree>;
 struct EncoderChoice {
     const char* name;
     AVPixelFormat pixelFormat;
+    // The sample-entry tag, when the encoder's own is not the one players expect (0: its own).
+    uint32_t tag = 0;
 };
 
 EncoderChoice encoderFor(TavMovieCodec codec)
 {
     switch (codec) {
     case TavMovieCodec::H264: return {"libx264", AV_PIX_FMT_YUV420P};
-    case TavMovieCodec::HEVC: return {"libx265", AV_PIX_FMT_YUV420P};
+    // Parameter sets in the sample entry only: "hev1" would allow them in the stream as well,
+    // and some players refuse it.
+    case TavMovieCodec::HEVC: return {"libx265", AV_PIX_FMT_YUV420P, MKTAG('h', 'v', 'c', '1')};
     case TavMovieCodec::PhotoJPEG: return {"mjpeg", AV_PIX_FMT_YUVJ420P};
+    case TavMovieCodec::ProRes4444: return {"prores_ks", AV_PIX_FMT_YUVA444P10LE, MKTAG('a', 'p', '4', 'h')};
     }
     return {"libx264", AV_PIX_FMT_YUV420P};
 }
+
+bool keepsAlpha(TavMovieCodec codec) { return codec == TavMovieCodec::ProRes4444; }
 
 // Photo-JPEG frames are coded at one fixed quantiser, so a still costs the same every time.
 constexpr int kPhotoJPEGQuantiser = 3;
@@ -78,7 +85,8 @@ struct TavMovieWriter::Codec {
     tavmovie::Frame frame;
     tavmovie::Packet packet;
     tavmovie::ScaleContext scaler;
-    // The frame in RGB0 when the image covers only part of it: margins black.
+    // The frame in the source format when the image covers only part of it: margins black, or
+    // transparent where alpha is kept.
     std::vector<uint8_t> canvas;
     bool intraOnly = false;
     bool finished = false;
@@ -107,20 +115,23 @@ std::optional<TavError> TavMovieWriter::Codec::scale(const uint8_t* source, int 
 std::optional<TavError> TavMovieWriter::Codec::convert(const QImage& image)
 {
     if (const int result = av_frame_make_writable(frame.get()); result < 0) return tavmovie::error(QStringLiteral("Cannot prepare a movie frame"), result);
-    // Premultiplied colour read without its alpha is the picture over black.
-    const QImage pixels = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    // Premultiplied colour read without its alpha is the picture over black; a codec that keeps
+    // alpha takes the colour as it is, beside its alpha.
+    const bool alpha = keepsAlpha(settings.codec);
+    const QImage pixels = image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBA8888_Premultiplied);
+    const AVPixelFormat sourceFormat = alpha ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB0;
     const Placement placement = coverPlacement(pixels.size(), settings.size);
     const uint8_t* source = pixels.constBits() + placement.source.top() * pixels.bytesPerLine() + placement.source.left() * 4;
     const int sourceStride = int(pixels.bytesPerLine());
     if (placement.destination == QRect(QPoint(0, 0), coded))
-        return scale(source, sourceStride, placement.source.size(), AV_PIX_FMT_RGB0, frame->data, frame->linesize, coded, AVPixelFormat(frame->format));
+        return scale(source, sourceStride, placement.source.size(), sourceFormat, frame->data, frame->linesize, coded, AVPixelFormat(frame->format));
     const int canvasStride = coded.width() * 4;
     std::fill(canvas.begin(), canvas.end(), uint8_t(0));
     uint8_t* const placed[4] = {canvas.data() + placement.destination.top() * canvasStride + placement.destination.left() * 4, nullptr, nullptr, nullptr};
     const int placedStrides[4] = {canvasStride, 0, 0, 0};
-    if (auto failure = scale(source, sourceStride, placement.source.size(), AV_PIX_FMT_RGB0, placed, placedStrides, placement.destination.size(), AV_PIX_FMT_RGB0))
+    if (auto failure = scale(source, sourceStride, placement.source.size(), sourceFormat, placed, placedStrides, placement.destination.size(), sourceFormat))
         return failure;
-    return scale(canvas.data(), canvasStride, coded, AV_PIX_FMT_RGB0, frame->data, frame->linesize, coded, AVPixelFormat(frame->format));
+    return scale(canvas.data(), canvasStride, coded, sourceFormat, frame->data, frame->linesize, coded, AVPixelFormat(frame->format));
 }
 
 std::optional<TavError> TavMovieWriter::Codec::writePacket()
@@ -191,6 +202,7 @@ std::unique_ptr<TavMovieWriter> TavMovieWriter::createWithPathSettings(const QSt
         if (settings.options.constantRateFactor > 0) av_opt_set_double(context->priv_data, "crf", settings.options.constantRateFactor, 0);
         break;
     case TavMovieCodec::HEVC: av_opt_set(context->priv_data, "x265-params", "log-level=error", 0); break;
+    case TavMovieCodec::ProRes4444: av_opt_set(context->priv_data, "profile", "4444", 0); break;
     case TavMovieCodec::PhotoJPEG:
         context->flags |= AV_CODEC_FLAG_QSCALE;
         context->global_quality = FF_QP2LAMBDA * kPhotoJPEGQuantiser;
@@ -202,6 +214,7 @@ std::unique_ptr<TavMovieWriter> TavMovieWriter::createWithPathSettings(const QSt
     codec->stream->time_base = context->time_base;
     if (const int result = avcodec_parameters_from_context(codec->stream->codecpar, context); result < 0)
         return fail(tavmovie::error(QStringLiteral("Cannot prepare the movie ") + path, result));
+    if (choice.tag) codec->stream->codecpar->codec_tag = choice.tag;
 
     codec->frame->format = context->pix_fmt;
     codec->frame->width = context->width;
@@ -219,6 +232,16 @@ std::unique_ptr<TavMovieWriter> TavMovieWriter::createWithPathSettings(const QSt
     av_dict_free(&options);
     if (header < 0) return fail(tavmovie::error(QStringLiteral("Cannot write the movie ") + path, header));
     return std::unique_ptr<TavMovieWriter>(new TavMovieWriter(std::move(codec)));
+}
+
+TavMovieEncoderOptions TavMovieEncoderOptions::forExport()
+{
+    TavMovieEncoderOptions options;
+    options.preset = QStringLiteral("medium");
+    options.constantRateFactor = 18;
+    options.threads = 0;
+    options.indexAtFront = true;
+    return options;
 }
 
 TavMovieWriter::TavMovieWriter(std::unique_ptr<Codec> codec) : m_codec(std::move(codec)) {}

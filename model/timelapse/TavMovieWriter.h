@@ -1,10 +1,12 @@
 #pragma once
 // Writes one movie of one video stream, frame by frame, from images. A movie is a QuickTime or an
-// MPEG-4 file; its frames are H.264, HEVC or Photo-JPEG. Every frame is shown for 1/fps s, the
-// last one included, so a movie of n frames lasts n/fps s.
+// MPEG-4 file; its frames are H.264, HEVC (tagged "hvc1", the sample entry every player reads),
+// Photo-JPEG or ProRes 4444 with alpha ("ap4h", 10-bit 4:4:4 with an alpha plane). Every frame is
+// shown for 1/fps s, the last one included, so a movie of n frames lasts n/fps s.
 //
 // Each image is placed to cover the frame (centred, scaled by at most 5, nearest sampling); the
-// frame's margins that a capped scale leaves uncovered are black, as are transparent pixels.
+// frame's margins that a capped scale leaves uncovered are black, as are transparent pixels,
+// except in ProRes 4444, which keeps the picture's alpha and leaves the margins transparent.
 // Odd frame sizes are coded one column or row larger (the chroma planes need even sides), the
 // extra column or row black.
 //
@@ -20,7 +22,7 @@
 #include <memory>
 #include <optional>
 
-enum class TavMovieCodec { H264, HEVC, PhotoJPEG };
+enum class TavMovieCodec { H264, HEVC, PhotoJPEG, ProRes4444 };
 enum class TavMovieContainer { QuickTime, MPEG4 };
 
 // Encoder choices beyond the codec. The defaults suit frames encoded while the user paints: fast
@@ -34,6 +36,10 @@ struct TavMovieEncoderOptions {
     // The index before the frames, so that a player starts before the file is read to its end.
     // MPEG-4 files always have it there.
     bool indexAtFront = false;
+
+    // What an export the user waits for asks: H.264 at preset medium and rate factor 18, on
+    // every core, the index at the front.
+    static TavMovieEncoderOptions forExport();
 };
 
 struct TavMovieWriterSettings {

@@ -3,6 +3,7 @@
 #include "engine/adjustments/TavAdjustment2.h"
 #include "engine/properties/TavProperty.h"
 #include "platform/TavLocalization.h"
+#include "ui/controls/TLControlBox.h"
 #include "ui/controls/TLLabel.h"
 
 #include <QVBoxLayout>

@@ -38,7 +38,9 @@ protected:
     {
         rightClickAt(strip().frameForItemAtIndexPath(frameIndex + int(animation->numberOfPaddingFrames())).center());
         // The window system moves the activation to a popover later: the test acts once it has.
-        if (const auto& popover = animation->frameOptionsPopover()) EXPECT_TRUE(QTest::qWaitForWindowActive(popover->popoverWindow()));
+        if (const auto& popover = animation->frameOptionsPopover()) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(popover->popoverWindow()));
+        }
     }
 };
 

@@ -9,6 +9,7 @@
 #include "app/shell/TLSingleInstanceChannel.h"
 #include "model/documentmodel/TLSaveOperation.h"
 #include "model/documents/TLFileFormat.h"
+#include "tests/support/EventsUntil.h"
 
 #include <QDataStream>
 #include <QLocalSocket>
@@ -58,7 +59,11 @@ protected:
     }
     void settleOpening()
     {
-        for (int ticks = 0; ticks < kMaxTicksToProcess && !delegate().filesToBeOpened().isEmpty(); ++ticks) tick(0.02);
+        // The files are read on a worker, which needs real time between the ticks of the virtual clock.
+        testsupport::eventsUntil([&] {
+            tick(0.02);
+            return delegate().filesToBeOpened().isEmpty();
+        });
         tick(0.25);
     }
     static QString titleOf(const QString& progress) { return progress.section(QLatin1Char('|'), 0, 0); }

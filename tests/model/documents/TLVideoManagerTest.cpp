@@ -24,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace packagefiles;
 
 namespace {
@@ -327,6 +330,28 @@ TEST(TLVideoManagerTest, AFrameThatFindsNoRoomIsDroppedAfterFifteenWaits)
     // Finishing lets the worker go: the eight frames are in the movie.
     ASSERT_EQ(finished(*writer), writer->fileURL());
     EXPECT_EQ(movieprobe::decode(writer->fileURL()).frames.size(), 8);
+}
+
+TEST(TLVideoManagerTest, AnExportWaitsForTheEncoderInsteadOfDroppingFrames)
+{
+    QTemporaryDir folder;
+    const auto writer = TLVideoManager::createFirstFrameWithSettingsFileTypeFileURL(settingsFor(TLVideoManager::videoCodecTypeH264, 160, 160),
+                                                                                   TavMovieContainer::MPEG4, folder.filePath(QStringLiteral("Walk.mp4")));
+    writer->setWorkerHeldForTesting(true);
+    writer->startVideoWithImageImageColorSpace(filledFrame(160, 160, Qt::red), QColorSpace());
+    for (int k = 1; k < TLVideoManager::kQueuedFrameLimit; ++k) writer->addImageToVideoImageColorSpace(filledFrame(160, 160, Qt::red), QColorSpace());
+    // The encoder stays busy for longer than a recording waits, then catches up.
+    std::thread encoder([&writer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(15 * 20 * 2));
+        writer->setWorkerHeldForTesting(false);
+    });
+    writer->addImageToVideoWaitingForRoomImageColorSpace(filledFrame(160, 160, Qt::blue), QColorSpace());
+    encoder.join();
+    EXPECT_EQ(writer->frameCounter(), 9);
+    ASSERT_EQ(finished(*writer), writer->fileURL());
+    const movieprobe::Movie movie = movieprobe::decode(writer->fileURL());
+    ASSERT_EQ(movie.frames.size(), 9);
+    EXPECT_TRUE(movieprobe::near(movie.frames[8].image.pixel(80, 80), Qt::blue));
 }
 
 // ---- Folders -------------------------------------------------------------------------------------

@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Containers, TavMovieWriterContainers,
                          ::testing::Values(ContainerCase{TavMovieCodec::H264, TavMovieContainer::QuickTime, "video.mov", "h264", "avc1", "qt  "},
                                            ContainerCase{TavMovieCodec::PhotoJPEG, TavMovieContainer::QuickTime, "first.mov", "mjpeg", "jpeg", "qt  "},
                                            ContainerCase{TavMovieCodec::H264, TavMovieContainer::MPEG4, "movie.mp4", "h264", "avc1", "isom"},
-                                           ContainerCase{TavMovieCodec::HEVC, TavMovieContainer::QuickTime, "hevc.mov", "hevc", "hev1", "qt  "}));
+                                           ContainerCase{TavMovieCodec::HEVC, TavMovieContainer::QuickTime, "hevc.mov", "hevc", "hvc1", "qt  "},
+                                           ContainerCase{TavMovieCodec::ProRes4444, TavMovieContainer::QuickTime, "alpha.mov", "prores", "ap4h", "qt  "}));
 
 TEST(TavMovieWriter, AStillIsOneImageRepeatedForItsWholeDuration)
 {
@@ -105,6 +106,34 @@ TEST(TavMovieWriter, TransparencyIsBlackAndAnOddSideIsCodedWithABlackColumn)
     EXPECT_TRUE(movieprobe::near(frame.pixel(40, 80), Qt::black));
     EXPECT_TRUE(movieprobe::near(frame.pixel(170, 80), Qt::white));
     for (const int y : {0, 80, 159}) EXPECT_TRUE(movieprobe::near(frame.pixel(175, y), Qt::black, 40)) << y;
+}
+
+// ProRes 4444 keeps what the picture shows: clear stays clear, opaque colour stays as it was, and
+// the margins a capped scale leaves are clear too.
+TEST(TavMovieWriter, ProRes4444KeepsThePicturesAlpha)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("alpha.mov"));
+    auto movie = writer(path, TavMovieCodec::ProRes4444, TavMovieContainer::QuickTime, QSize(160, 96));
+    ASSERT_TRUE(movie);
+    QImage picture = filled(160, 96, Qt::red);
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 80; ++x) picture.setPixelColor(x, y, Qt::transparent);
+    ASSERT_FALSE(movie->appendImageAtFrameRepeated(picture, 0));
+    ASSERT_FALSE(movie->appendImageAtFrameRepeated(filled(16, 16, Qt::red), 1));
+    ASSERT_FALSE(movie->finish());
+    const movieprobe::Movie decoded = movieprobe::decode(path);
+    ASSERT_EQ(decoded.frames.size(), 2);
+    const QImage& halves = decoded.frames[0].image;
+    EXPECT_EQ(qAlpha(halves.pixel(20, 48)), 0);
+    const QRgb red = halves.pixel(140, 48);
+    EXPECT_EQ(qAlpha(red), 255);
+    EXPECT_NEAR(qRed(red), 255, 2);
+    EXPECT_NEAR(qGreen(red), 0, 2);
+    EXPECT_NEAR(qBlue(red), 0, 2);
+    // 16 × 16 scaled by 5 covers 80 × 80 in the middle of the frame.
+    EXPECT_EQ(qAlpha(decoded.frames[1].image.pixel(10, 48)), 0);
+    EXPECT_EQ(qAlpha(decoded.frames[1].image.pixel(80, 48)), 255);
 }
 
 TEST(TavMovieWriter, APictureCoversTheFrameScaledAtMostFiveTimes)
