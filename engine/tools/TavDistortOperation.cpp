@@ -260,6 +260,9 @@ QList<TavPoint> TavDistortOperation::realContentPointsForRect(const TavRect& rec
 
 TavRect TavDistortOperation::sourceRectFromRectInLevel(const TavRect& rect, int level) const
 {
+    // An output rect without pixels (the null rect of a place outside the output's buffer among
+    // them) needs nothing; mapped, its infinite corners would make a rect of NaN.
+    if (rect.isEmpty()) return TavRect::zero();
     const LevelValues v = updateValuesFromParametersForLevel(1);
     if (!mapsContentToConvexQuad(v)) {
         // The clip assumes convex polygons: read everything rather than too little.

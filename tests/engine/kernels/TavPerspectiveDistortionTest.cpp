@@ -238,8 +238,10 @@ TEST(PerspectiveDistortion, RectsFollowTheMappedCornersAndFoldedContentReadsEver
     const auto turned = distortion(turn(std::numbers::pi / 6, 0, 0), content, 2, true);
     // The corners (0, 0), (10, 0), (0, 10), (10, 10) turned: x from −5 to 8.66, y from 0 to 13.66.
     EXPECT_EQ(turned->destRectFromRect(TavRect(0, 0, 10, 10)), TavRect(-5, 0, 14, 14));
-    // A tile the content does not reach reads nothing.
+    // A tile the content does not reach reads nothing, and nor does a rect without pixels (the
+    // graph's null rect of a place outside a buffer).
     EXPECT_EQ(turned->sourceRectFromRectInLevel(TavRect(1024, 1024, 512, 512), 1), TavRect::zero());
+    EXPECT_EQ(turned->sourceRectFromRectInLevel(TavRect::null(), 1), TavRect::zero());
     EXPECT_TRUE(turned->realContentPointsForRect(TavRect(1024, 1024, 512, 512), 1).isEmpty());
     EXPECT_FALSE(turned->realContentPointsForRect(TavRect(0, 0, 512, 512), 1).isEmpty());
 
