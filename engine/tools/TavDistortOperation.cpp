@@ -175,7 +175,7 @@ private:
 
 // A worker's memory for its blocks: the sample positions of a block's columns and rows, the
 // premultiplied input window, the grid's filtered rows and one output row.
-struct TavDistortOperation::BandScratch {
+struct TavDistortOperation::BlockScratch {
     std::vector<double> xs, ys, windowMemory, gridMemory;
     std::vector<uint32_t> rowPixels;
 };
@@ -302,6 +302,7 @@ void TavDistortOperation::processFastTransform(const LevelValues&)
     const StorageRef& output = outputStorage();
     const TavPoint in = input->rectInPixels().origin;
     const int width = output->width(), inputWidth = input->width(), inputHeight = input->height();
+    if (width <= 0) return;
     const DistortPixelMapping mapping(m_perspectiveTransformForProcessing, output->untrimmedRectInPixels().origin, width);
     const uint8_t* const source = input->data8();
     const size_t sourceRowBytes = size_t(input->bytesPerRow());
@@ -412,19 +413,19 @@ void TavDistortOperation::processTransform(const LevelValues& v)
         const int across = (width + blockColumns - 1) / blockColumns;
         const int blocks = across * ((height + kBandRows - 1) / kBandRows);
         const int workers = std::max(1, std::min(TavParallel::workerCount(), blocks));
-        if (m_bandScratch.size() < size_t(workers)) m_bandScratch.resize(size_t(workers));
+        if (m_blockScratch.size() < size_t(workers)) m_blockScratch.resize(size_t(workers));
         TavParallel::apply(size_t(workers), [&](size_t worker) {
             for (int index = int(worker); index < blocks; index += workers) {
                 const int top = index / across * kBandRows, left = index % across * blockColumns;
                 block(DistortBlock{top, std::min(height, top + kBandRows), left, std::min(width, left + blockColumns)},
-                      m_bandScratch[worker]);
+                      m_blockScratch[worker]);
             }
         });
     };
     // A whole-row block's sample positions, when its pixels are all inside the output's rect, are
     // its first row's and its first column's (the transform has no cross terms): those into the
     // scratch's xs and ys, and their cells; whether they are all finite and so form a grid.
-    const auto gridPositions = [&](const DistortBlock& b, BandScratch& scratch, CellRange& cells) {
+    const auto gridPositions = [&](const DistortBlock& b, BlockScratch& scratch, CellRange& cells) {
         std::vector<double>& xs = scratch.xs;
         std::vector<double>& ys = scratch.ys;
         if (b.top < insideY0 || b.bottom > insideY1 || insideX0 > 0 || width > insideX1) return false;
@@ -440,7 +441,7 @@ void TavDistortOperation::processTransform(const LevelValues& v)
     };
     // The cells of every pixel's position; whether the positions form a grid all the same, their
     // columns' x in xs and their rows' y in ys.
-    const auto pixelPositions = [&](const DistortBlock& b, BandScratch& scratch, CellRange& cells) {
+    const auto pixelPositions = [&](const DistortBlock& b, BlockScratch& scratch, CellRange& cells) {
         bool grid = true;
         for (int i = b.top; i < b.bottom; ++i) {
             const DistortPixelMapping::Terms row = mapping.row(i);
@@ -465,7 +466,7 @@ void TavDistortOperation::processTransform(const LevelValues& v)
     // where every row of a block samples the same columns and every column the same rows (scales,
     // shifts, mirrors), the rows are filtered along x once for the whole block.
     if (const auto* cubic = dynamic_cast<const TavCubicSampler*>(sampler.get())) {
-        run([&](const DistortBlock& b, BandScratch& scratch) {
+        run([&](const DistortBlock& b, BlockScratch& scratch) {
             scratch.xs.resize(size_t(b.columns()));
             scratch.ys.resize(size_t(b.rows()));
             CellRange cells(input->width(), input->height());
@@ -486,9 +487,9 @@ void TavDistortOperation::processTransform(const LevelValues& v)
             }
         });
     } else if (const auto* linear = dynamic_cast<const TavLinearSampler*>(sampler.get())) {
-        run([&](const DistortBlock& b, BandScratch&) { samplePixels(b, [linear](double x, double y) { return linear->sampleAt(x, y); }); });
+        run([&](const DistortBlock& b, BlockScratch&) { samplePixels(b, [linear](double x, double y) { return linear->sampleAt(x, y); }); });
     } else {
-        run([&](const DistortBlock& b, BandScratch&) {
+        run([&](const DistortBlock& b, BlockScratch&) {
             samplePixels(b, [&sampler](double x, double y) { return sampler->sampleAtXAndY(x, y); });
         });
     }
