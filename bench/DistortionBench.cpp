@@ -21,20 +21,26 @@ namespace {
 constexpr int kDistortSide = 4096;
 constexpr int kDistortTile = 512;
 
-// A side × side RGBA 8-bit storage at the document origin, of varied bytes, in main memory or on
-// the GPU.
-std::shared_ptr<TavStorage2> distortPicture(int side, bool onGPU)
+// Where a picture's pixels live: a storage with a texture, its pixels brought to main memory
+// once; main memory only, as the CPU pass's input and output are when the storage code resamples
+// through it (a texture-backed output's lock would add its upload to the pass); on the GPU.
+enum class Residence { kTextureBacked, kMainMemoryOnly, kOnGPU };
+
+// A side × side RGBA 8-bit storage at the document origin, of varied bytes.
+std::shared_ptr<TavStorage2> distortPicture(int side, Residence where)
 {
-    auto storage = TavStorage2::createWithSizeColorFormat(TavSize(side, side), TavColor::clear(), 5);
+    const bool mainMemoryOnly = where == Residence::kMainMemoryOnly;
+    auto storage = TavStorage2::createWithSizeColorFormat(TavSize(side, side), mainMemoryOnly ? std::nullopt : std::optional(TavColor::clear()), 5);
     storage->setLevel(1);
     storage->setRectInDocumentSpace(TavRect(0, 0, side, side));
     storage->setUntrimmedRectInDocumentSpace(TavRect(0, 0, side, side));
-    if (storage->lockInRAMToWrite()) {
+    if (mainMemoryOnly) storage->allocRAM();
+    if (mainMemoryOnly ? storage->data8() != nullptr : storage->lockInRAMToWrite()) {
         for (uint64_t i = 0; i < storage->sizeInBytes(); ++i) storage->data8()[i] = uint8_t((i * 7) >> 6) | 0x40;
         storage->markNotPlain();
-        storage->unlock();
+        if (!mainMemoryOnly) storage->unlock();
     }
-    if (onGPU) storage->allocVRAM();
+    if (where == Residence::kOnGPU) storage->allocVRAM();
     return storage;
 }
 
@@ -47,8 +53,9 @@ TavPerspectiveTransform turnBy30DegreesAbout(double c)
 void benchDistortion(benchmark::State& state, const TavPerspectiveTransform& transform, int64_t interpolation, bool highestQuality,
                      int side, bool onGPU)
 {
-    const auto input = distortPicture(side, onGPU);
-    const auto output = distortPicture(side, onGPU);
+    const Residence where = onGPU ? Residence::kOnGPU : Residence::kMainMemoryOnly;
+    const auto input = distortPicture(side, where);
+    const auto output = distortPicture(side, where);
     auto op = TavOperation2::createOperation<TavDistortOperation>();
     op->setParameterForName(QVariant::fromValue(transform), QStringLiteral("perspectiveTransform"));
     op->setParameterForName(QVariant::fromValue(TavRect(0, 0, side, side)), QStringLiteral("contentBounds"));
@@ -95,8 +102,8 @@ BENCHMARK(BM_Distort_GPU_Tile512_Rotate30)->Unit(benchmark::kMillisecond)->UseRe
 
 static void BM_RotationOperation_4096(benchmark::State& state)
 {
-    const auto input = distortPicture(kDistortSide, false);
-    const auto output = distortPicture(kDistortSide, false);
+    const auto input = distortPicture(kDistortSide, Residence::kTextureBacked);
+    const auto output = distortPicture(kDistortSide, Residence::kTextureBacked);
     auto op = TavOperation2::createOperation<TavFreeTransformOperation>();
     op->setParameterForName(std::numbers::pi / 6, QStringLiteral("angle"));
     op->setParameterForName(kDistortSide / 2.0, QStringLiteral("centerX"));

@@ -41,11 +41,60 @@ TavPoint mapPoint(const TavPerspectiveTransform& t, double x, double y)
     return {(t.m00 * x + t.m01 * y + t.m02) / w, (t.m10 * x + t.m11 * y + t.m12) / w};
 }
 
-// Output pixel (j, i) stands for the level position (j + u.x + 0.5, i + u.y + 0.5), u the origin
-// of the output's untrimmed rect: its source position through the processing transform.
-TavPoint sourceOfPixel(const TavPerspectiveTransform& toSource, TavPoint u, int j, int i)
+// The processing transform at the output's pixels: output pixel (j, i) stands for the level
+// position (j + u.x + 0.5, i + u.y + 0.5), u the origin of the output's untrimmed rect. The
+// column's products are worked out once per pass and the row's once per row; the sums are
+// mapPoint's, in its order, so every position is the same double.
+class DistortPixelMapping {
+public:
+    // A row's (or a column's) products.
+    struct Terms {
+        double x, y, w;
+    };
+
+    DistortPixelMapping(const TavPerspectiveTransform& toSource, TavPoint u, int width) : m_t(toSource), m_u(u), m_columns(size_t(width))
+    {
+        for (int j = 0; j < width; ++j) {
+            const double x = j + u.x + 0.5;
+            m_columns[size_t(j)] = {m_t.m00 * x, m_t.m10 * x, m_t.m20 * x};
+        }
+    }
+
+    Terms row(int i) const
+    {
+        const double y = i + m_u.y + 0.5;
+        return {m_t.m01 * y, m_t.m11 * y, m_t.m21 * y};
+    }
+    TavPoint at(int j, const Terms& row) const
+    {
+        const Terms& column = m_columns[size_t(j)];
+        double w = column.w + row.w + m_t.m22;
+        if (w == 0) w = 1;
+        return {(column.x + row.x + m_t.m02) / w, (column.y + row.y + m_t.m12) / w};
+    }
+    // Without cross terms x follows from the column alone and y from the row alone (up to the
+    // sign of a zero, which no sample tells apart).
+    bool withoutCrossTerms() const { return m_t.m01 == 0 && m_t.m10 == 0 && m_t.m20 == 0 && m_t.m21 == 0; }
+
+private:
+    TavPerspectiveTransform m_t;
+    TavPoint m_u;
+    std::vector<Terms> m_columns;
+};
+
+// std::round (half away from zero) without the library call: v − trunc(v) is exact.
+double distortRound(double v)
 {
-    return mapPoint(toSource, j + u.x + 0.5, i + u.y + 0.5);
+    const double whole = std::trunc(v), fraction = v - whole;
+    return whole + (fraction >= 0.5 ? 1.0 : fraction <= -0.5 ? -1.0 : 0.0);
+}
+
+// The fast path's source column (or row) of a position: round(v − origin − 0.5) when that lies
+// in 0 … size − 1, else −1.
+int distortNearestIndex(double v, double origin, int size)
+{
+    const double index = distortRound(v - origin - 0.5);
+    return index >= 0 && index < size ? int(index) : -1;
 }
 
 // Whether the level's corner images keep the axes (possibly swapped): scales, translations,
@@ -79,19 +128,36 @@ double keepInside(double v, double low, double high)
     return v;
 }
 
-// Output rows per band of the CPU pass: the band's window of weighted input stays in the cache.
+// The CPU pass's blocks of output pixels: rows per band, and columns per block where the
+// transform has cross terms. The input window of a block stays in the cache.
 constexpr int kBandRows = 32;
+constexpr int kBlockColumns = 64;
+
+// Output rows top … bottom − 1 by columns left … right − 1.
+struct DistortBlock {
+    int top, bottom, left, right;
+    int rows() const { return bottom - top; }
+    int columns() const { return right - left; }
+};
+
+// A sample position held to 2.5 pixels beyond the input's edges. Every sampler reads at most the
+// four pixels around a position on each axis, which lie wholly outside the input from 1.5 pixels
+// beyond its edges on; there the passes' samplers read transparent pixels only, so a position
+// further out samples the same as one held there, and the cubic window of a block that reaches
+// far past the input holds it.
+double heldNearInput(double v, int size) { return std::clamp(v, -2.5, size + 2.5); }
 
 // The cells (floor(v − 0.5)) that sample positions fall in, each held to the input's pixels and
-// two beyond them; positions that are not finite are left out (they are read the sampler's way).
+// three beyond them, where positions held near the input fall; positions that are not finite
+// are left out (they are read the sampler's way).
 struct CellRange {
     CellRange(int width, int height) : m_width(width), m_height(height) {}
 
     void add(double x, double y)
     {
         if (!std::isfinite(x) || !std::isfinite(y)) return;
-        const int cx = int(std::floor(std::clamp(x - 0.5, -2.0, m_width + 1.0)));
-        const int cy = int(std::floor(std::clamp(y - 0.5, -2.0, m_height + 1.0)));
+        const int cx = int(std::floor(std::clamp(x - 0.5, -3.0, m_width + 2.0)));
+        const int cy = int(std::floor(std::clamp(y - 0.5, -3.0, m_height + 2.0)));
         x0 = std::min(x0, cx), x1 = std::max(x1, cx), y0 = std::min(y0, cy), y1 = std::max(y1, cy);
     }
     bool isEmpty() const { return x1 < x0; }
@@ -107,9 +173,9 @@ private:
 
 }  // namespace
 
-// A worker's memory for its bands: the sample positions of a band's columns and rows, the
+// A worker's memory for its blocks: the sample positions of a block's columns and rows, the
 // premultiplied input window, the grid's filtered rows and one output row.
-struct TavDistortOperation::BandScratch {
+struct TavDistortOperation::BlockScratch {
     std::vector<double> xs, ys, windowMemory, gridMemory;
     std::vector<uint32_t> rowPixels;
 };
@@ -194,6 +260,9 @@ QList<TavPoint> TavDistortOperation::realContentPointsForRect(const TavRect& rec
 
 TavRect TavDistortOperation::sourceRectFromRectInLevel(const TavRect& rect, int level) const
 {
+    // An output rect without pixels (the null rect of a place outside the output's buffer among
+    // them) needs nothing; mapped, its infinite corners would make a rect of NaN.
+    if (rect.isEmpty()) return TavRect::zero();
     const LevelValues v = updateValuesFromParametersForLevel(1);
     if (!mapsContentToConvexQuad(v)) {
         // The clip assumes convex polygons: read everything rather than too little.
@@ -231,22 +300,59 @@ void TavDistortOperation::processFastTransform(const LevelValues&)
 {
     const StorageRef& input = inputStorage1();
     const StorageRef& output = outputStorage();
-    const TavPerspectiveTransform& toSource = m_perspectiveTransformForProcessing;
-    const TavPoint u = output->untrimmedRectInPixels().origin;
     const TavPoint in = input->rectInPixels().origin;
-    const int width = output->width();
-    const auto sourceOf = [&](int j, int i) { return sourceOfPixel(toSource, u, j, i); };
+    const int width = output->width(), inputWidth = input->width(), inputHeight = input->height();
+    if (width <= 0) return;
+    const DistortPixelMapping mapping(m_perspectiveTransformForProcessing, output->untrimmedRectInPixels().origin, width);
+    const uint8_t* const source = input->data8();
+    const size_t sourceRowBytes = size_t(input->bytesPerRow());
+    const auto targetRow = [&](int i) { return reinterpret_cast<uint32_t*>(output->data8() + size_t(i) * size_t(output->bytesPerRow())); };
     // Nearest RGBA 8-bit: a 32-bit copy per pixel, straight from the raw rows.
+    const auto copy = [&](const uint8_t* from, uint32_t* to) { std::memcpy(to, from, 4); };
+
+    if (!mapping.withoutCrossTerms()) {
+        TavParallel::apply(size_t(output->height()), [&](size_t row) {
+            const int i = int(row);
+            const DistortPixelMapping::Terms terms = mapping.row(i);
+            uint32_t* target = targetRow(i);
+            for (int j = 0; j < width; ++j) {
+                const TavPoint p = mapping.at(j, terms);
+                const int column = distortNearestIndex(p.x, in.x, inputWidth), line = distortNearestIndex(p.y, in.y, inputHeight);
+                if (column >= 0 && line >= 0) copy(source + size_t(line) * sourceRowBytes + size_t(column) * 4, target + j);
+                else target[j] = 0;
+            }
+        });
+        return;
+    }
+    // Every row reads the same columns, and a row reads one input row: the columns are found
+    // once. Where they follow each other (moves, whatever their fraction), a row is one copy of
+    // consecutive pixels between two clear stretches.
+    std::vector<int> columns(static_cast<size_t>(width));
+    for (int j = 0; j < width; ++j) columns[size_t(j)] = distortNearestIndex(mapping.at(j, mapping.row(0)).x, in.x, inputWidth);
+    const auto firstRead = std::find_if(columns.begin(), columns.end(), [](int c) { return c >= 0; });
+    const int first = int(firstRead - columns.begin());
+    int end = first;
+    while (end < width && columns[size_t(end)] == columns[size_t(first)] + (end - first)) ++end;
+    const bool oneStretch = std::all_of(columns.begin() + end, columns.end(), [](int c) { return c < 0; });
     TavParallel::apply(size_t(output->height()), [&](size_t row) {
         const int i = int(row);
-        auto* target = reinterpret_cast<uint32_t*>(output->data8() + size_t(i) * size_t(output->bytesPerRow()));
+        uint32_t* target = targetRow(i);
+        const int line = distortNearestIndex(mapping.at(0, mapping.row(i)).y, in.y, inputHeight);
+        if (line < 0) {
+            std::fill(target, target + width, 0u);
+            return;
+        }
+        const uint8_t* sourceLine = source + size_t(line) * sourceRowBytes;
+        if (oneStretch) {
+            std::fill(target, target + first, 0u);
+            if (end > first) std::memcpy(target + first, sourceLine + size_t(columns[size_t(first)]) * 4, size_t(end - first) * 4);
+            std::fill(target + end, target + width, 0u);
+            return;
+        }
         for (int j = 0; j < width; ++j) {
-            const TavPoint p = sourceOf(j, i);
-            const double column = std::round(p.x - in.x - 0.5), line = std::round(p.y - in.y - 0.5);
-            uint32_t pixel = 0;
-            if (column >= 0 && column < input->width() && line >= 0 && line < input->height())
-                std::memcpy(&pixel, input->data8() + size_t(line) * size_t(input->bytesPerRow()) + size_t(column) * 4, 4);
-            target[j] = pixel;
+            const int column = columns[size_t(j)];
+            if (column >= 0) copy(sourceLine + size_t(column) * 4, target + j);
+            else target[j] = 0;
         }
     });
 }
@@ -255,7 +361,6 @@ void TavDistortOperation::processTransform(const LevelValues& v)
 {
     const StorageRef& input = inputStorage1();
     const StorageRef& output = outputStorage();
-    const TavPerspectiveTransform& toSource = m_perspectiveTransformForProcessing;
     const bool makeOpaque = m_makeOpaque;
     const bool keepEdge = v.keepEdgeColor;
     // The content bounds in the level's pixels, so the edges stay crisp at every level.
@@ -265,120 +370,127 @@ void TavDistortOperation::processTransform(const LevelValues& v)
     const TavPoint u = output->untrimmedRectInPixels().origin;
     const TavPoint in = input->rectInPixels().origin;
     const TavRect inside = output->rectInPixels().offsetBy(-u.x, -u.y);
-    const int width = output->width();
-    const auto sourceOf = [&](int j, int i) { return sourceOfPixel(toSource, u, j, i); };
+    const int width = output->width(), height = output->height(), inputWidth = input->width(), inputHeight = input->height();
+    const DistortPixelMapping mapping(m_perspectiveTransformForProcessing, u, width);
 
-    // The input position sampled for output pixel (j, i); none outside the output's rect.
+    // The input position sampled for output pixel (j, i), whose row's terms are given; none
+    // outside the output's rect.
     const double insideX0 = inside.minX(), insideX1 = inside.maxX(), insideY0 = inside.minY(), insideY1 = inside.maxY();
-    const auto samplePoint = [&](int j, int i) -> std::optional<TavPoint> {
+    const auto samplePoint = [&](int j, int i, const DistortPixelMapping::Terms& row) -> std::optional<TavPoint> {
         if (i < insideY0 || i >= insideY1 || j < insideX0 || j >= insideX1) return std::nullopt;
-        TavPoint p = sourceOf(j, i);
+        TavPoint p = mapping.at(j, row);
         if (keepEdge) {
             p.x = keepInside(p.x, bounds.minX(), bounds.maxX());
             p.y = keepInside(p.y, bounds.minY(), bounds.maxY());
         }
-        return TavPoint(p.x - in.x, p.y - in.y);
+        return TavPoint(heldNearInput(p.x - in.x, inputWidth), heldNearInput(p.y - in.y, inputHeight));
     };
     const std::unique_ptr<TavSampler> sampler = TavSamplerClassForInterpolation(v.interpolation)(*input);
     TavWriter writer(*output);
     const auto store = [&](uint32_t pixel, int j, int i) {
         writer.storePixel(makeOpaque ? pixel | 0xFF000000u : pixel, j, i);
     };
-    // Rows [first, end) sampled pixel by pixel; clear outside the output's rect.
-    const auto samplePixels = [&](int first, int end, auto&& sample) {
-        for (int i = first; i < end; ++i)
-            for (int j = 0; j < width; ++j) {
-                if (const std::optional<TavPoint> p = samplePoint(j, i)) store(sample(p->x, p->y), j, i);
+    // The block's pixels sampled one by one; clear outside the output's rect.
+    const auto samplePixels = [&](const DistortBlock& b, auto&& sample) {
+        for (int i = b.top; i < b.bottom; ++i) {
+            const DistortPixelMapping::Terms row = mapping.row(i);
+            for (int j = b.left; j < b.right; ++j) {
+                if (const std::optional<TavPoint> p = samplePoint(j, i, row)) store(sample(p->x, p->y), j, i);
                 else writer.storePixel(0, j, i);
             }
+        }
     };
-    // Output rows go to the workers in bands, each worker walking its bands in order;
-    // band(first, end, scratch) samples rows [first, end) with the worker's own scratch memory,
-    // which it keeps from band to band.
-    const auto run = [&](auto&& band) {
-        const int height = output->height();
-        const int bands = (height + kBandRows - 1) / kBandRows;
-        const int workers = std::max(1, std::min(TavParallel::workerCount(), bands));
-        if (m_bandScratch.size() < size_t(workers)) m_bandScratch.resize(size_t(workers));
+    // Without cross terms every row of a band samples the same columns: its blocks are whole
+    // rows, so the rows' filtering along x is shared by the band. Otherwise a band's input
+    // reaches across the rows it turns through, and blocks of a few columns keep the input
+    // window of each small.
+    const bool withoutCrossTerms = mapping.withoutCrossTerms();
+    const int blockColumns = withoutCrossTerms ? std::max(1, width) : kBlockColumns;
+    // Blocks go to the workers in turn, each worker walking its blocks in order;
+    // block(b, scratch) samples b with the worker's own scratch memory, which it keeps from block
+    // to block.
+    const auto run = [&](auto&& block) {
+        const int across = (width + blockColumns - 1) / blockColumns;
+        const int blocks = across * ((height + kBandRows - 1) / kBandRows);
+        const int workers = std::max(1, std::min(TavParallel::workerCount(), blocks));
+        if (m_blockScratch.size() < size_t(workers)) m_blockScratch.resize(size_t(workers));
         TavParallel::apply(size_t(workers), [&](size_t worker) {
-            for (int first = int(worker) * kBandRows; first < height; first += workers * kBandRows)
-                band(first, std::min(height, first + kBandRows), m_bandScratch[worker]);
+            for (int index = int(worker); index < blocks; index += workers) {
+                const int top = index / across * kBandRows, left = index % across * blockColumns;
+                block(DistortBlock{top, std::min(height, top + kBandRows), left, std::min(width, left + blockColumns)},
+                      m_blockScratch[worker]);
+            }
         });
     };
-    // Without cross terms the transform maps x from x alone and y from y alone (up to the sign of
-    // a zero, which no sample tells apart), so the sample positions of a band whose pixels are all
-    // inside the output's rect are its first row's and its first column's.
-    const bool withoutCrossTerms = toSource.m01 == 0 && toSource.m10 == 0 && toSource.m20 == 0 && toSource.m21 == 0;
-    // Those positions into the scratch's xs and ys, and their cells; whether they are all finite and
-    // so form a grid.
-    const auto gridPositions = [&](int first, int end, BandScratch& scratch, CellRange& cells) {
+    // A whole-row block's sample positions, when its pixels are all inside the output's rect, are
+    // its first row's and its first column's (the transform has no cross terms): those into the
+    // scratch's xs and ys, and their cells; whether they are all finite and so form a grid.
+    const auto gridPositions = [&](const DistortBlock& b, BlockScratch& scratch, CellRange& cells) {
         std::vector<double>& xs = scratch.xs;
         std::vector<double>& ys = scratch.ys;
-        if (first < insideY0 || end > insideY1 || insideX0 > 0 || width > insideX1) return false;
-        for (int j = 0; j < width; ++j) xs[size_t(j)] = samplePoint(j, first)->x;
-        for (int i = first; i < end; ++i) ys[size_t(i - first)] = samplePoint(0, i)->y;
+        if (b.top < insideY0 || b.bottom > insideY1 || insideX0 > 0 || width > insideX1) return false;
+        const DistortPixelMapping::Terms firstRow = mapping.row(b.top);
+        for (int j = 0; j < width; ++j) xs[size_t(j)] = samplePoint(j, b.top, firstRow)->x;
+        for (int i = b.top; i < b.bottom; ++i) ys[size_t(i - b.top)] = samplePoint(0, i, mapping.row(i))->y;
         const auto finite = [](double v) { return std::isfinite(v); };
-        if (!std::all_of(xs.begin(), xs.begin() + width, finite) ||
-            !std::all_of(ys.begin(), ys.begin() + (end - first), finite))
+        if (!std::all_of(xs.begin(), xs.begin() + width, finite) || !std::all_of(ys.begin(), ys.begin() + b.rows(), finite))
             return false;
         for (int j = 0; j < width; ++j) cells.add(xs[size_t(j)], ys[0]);
-        for (int i = first; i < end; ++i) cells.add(xs[0], ys[size_t(i - first)]);
+        for (int i = b.top; i < b.bottom; ++i) cells.add(xs[0], ys[size_t(i - b.top)]);
         return true;
     };
-    // The cells of every pixel's position; whether the positions form a grid all the same.
-    const auto pixelPositions = [&](int first, int end, BandScratch& scratch, CellRange& cells) {
+    // The cells of every pixel's position; whether the positions form a grid all the same, their
+    // columns' x in xs and their rows' y in ys.
+    const auto pixelPositions = [&](const DistortBlock& b, BlockScratch& scratch, CellRange& cells) {
         bool grid = true;
-        for (int i = first; i < end; ++i)
-            for (int j = 0; j < width; ++j) {
-                const std::optional<TavPoint> p = samplePoint(j, i);
+        for (int i = b.top; i < b.bottom; ++i) {
+            const DistortPixelMapping::Terms row = mapping.row(i);
+            for (int j = b.left; j < b.right; ++j) {
+                const std::optional<TavPoint> p = samplePoint(j, i, row);
                 if (!p) {
                     grid = false;
                     continue;
                 }
                 cells.add(p->x, p->y);
-                double& x = scratch.xs[size_t(j)];
-                double& y = scratch.ys[size_t(i - first)];
-                if (i == first) x = p->x;
-                if (j == 0) y = p->y;
+                double& x = scratch.xs[size_t(j - b.left)];
+                double& y = scratch.ys[size_t(i - b.top)];
+                if (i == b.top) x = p->x;
+                if (j == b.left) y = p->y;
                 grid = grid && p->x == x && p->y == y;
             }
+        }
         return grid;
     };
     // The concrete samplers inline their per-pixel read; nearest goes through the edge mode. The
-    // cubic kernels take their 4 × 4 neighbourhoods from the band's input pixels weighted once;
-    // where every row of a band samples the same columns and every column the same rows (scales,
-    // shifts, mirrors), the rows are filtered along x once for the whole band.
+    // cubic kernels take their 4 × 4 neighbourhoods from the block's input pixels weighted once;
+    // where every row of a block samples the same columns and every column the same rows (scales,
+    // shifts, mirrors), the rows are filtered along x once for the whole block.
     if (const auto* cubic = dynamic_cast<const TavCubicSampler*>(sampler.get())) {
-        run([&](int first, int end, BandScratch& scratch) {
-            scratch.xs.resize(size_t(width));
-            scratch.ys.resize(size_t(end - first));
+        run([&](const DistortBlock& b, BlockScratch& scratch) {
+            scratch.xs.resize(size_t(b.columns()));
+            scratch.ys.resize(size_t(b.rows()));
             CellRange cells(input->width(), input->height());
-            const bool grid = (withoutCrossTerms && gridPositions(first, end, scratch, cells)) ||
-                              pixelPositions(first, end, scratch, cells);
+            const bool grid = (withoutCrossTerms && gridPositions(b, scratch, cells)) || pixelPositions(b, scratch, cells);
             std::optional<TavPremultipliedWindow> window;
             if (!cells.isEmpty() && TavPremultipliedWindow::fitsWidthHeight(cells.width() + 3, cells.height() + 3))
                 window.emplace(*cubic, cells.x0 - 1, cells.y0 - 1, cells.width() + 3, cells.height() + 3, scratch.windowMemory);
-            if (!window) return samplePixels(first, end, [cubic](double x, double y) { return cubic->sampleAt(x, y); });
+            if (!window) return samplePixels(b, [cubic](double x, double y) { return cubic->sampleAt(x, y); });
             if (!grid) {
-                return samplePixels(first, end, [cubic, &window](double x, double y) {
-                    return cubic->sampleAtInWindow(x, y, *window);
-                });
+                return samplePixels(b, [cubic, &window](double x, double y) { return cubic->sampleAtInWindow(x, y, *window); });
             }
-            TavCubicSampler::Grid samples(*cubic, *window, scratch.xs.data(), width, scratch.gridMemory);
+            TavCubicSampler::Grid samples(*cubic, *window, scratch.xs.data(), b.columns(), scratch.gridMemory);
             std::vector<uint32_t>& rowPixels = scratch.rowPixels;
-            rowPixels.resize(size_t(width));
-            for (int i = first; i < end; ++i) {
-                samples.sampleRow(scratch.ys[size_t(i - first)], rowPixels.data());
-                for (int j = 0; j < width; ++j) store(rowPixels[size_t(j)], j, i);
+            rowPixels.resize(size_t(b.columns()));
+            for (int i = b.top; i < b.bottom; ++i) {
+                samples.sampleRow(scratch.ys[size_t(i - b.top)], rowPixels.data());
+                for (int j = b.left; j < b.right; ++j) store(rowPixels[size_t(j - b.left)], j, i);
             }
         });
     } else if (const auto* linear = dynamic_cast<const TavLinearSampler*>(sampler.get())) {
-        run([&](int first, int end, BandScratch&) {
-            samplePixels(first, end, [linear](double x, double y) { return linear->sampleAt(x, y); });
-        });
+        run([&](const DistortBlock& b, BlockScratch&) { samplePixels(b, [linear](double x, double y) { return linear->sampleAt(x, y); }); });
     } else {
-        run([&](int first, int end, BandScratch&) {
-            samplePixels(first, end, [&sampler](double x, double y) { return sampler->sampleAtXAndY(x, y); });
+        run([&](const DistortBlock& b, BlockScratch&) {
+            samplePixels(b, [&sampler](double x, double y) { return sampler->sampleAtXAndY(x, y); });
         });
     }
 }

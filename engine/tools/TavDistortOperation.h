@@ -3,7 +3,7 @@
 // to output document space): every output pixel takes the input colour found at the inverse
 // image of its position. The GL pass samples nearest (interpolation 1) or bilinearly (any other);
 // the CPU pass, which "highestQuality" forces, uses the sampler of the interpolation and spreads
-// the output rows over the cores; it needs both storages' pixels in main memory.
+// blocks of output pixels over the cores; it needs both storages' pixels in main memory.
 //
 // Parameters: "perspectiveTransform" (a boxed TavPerspectiveTransform), "contentBounds" (a rect:
 // the input area that holds content), "interpolation" (1-5, choosing the sampler),
@@ -63,7 +63,7 @@ protected:
     void setUniforms() override;
 
 private:
-    struct BandScratch;
+    struct BlockScratch;
     // Whether the content's corners, mapped, form a convex quad in front of the viewer.
     bool mapsContentToConvexQuad(const LevelValues& values) const;
     void processFastTransform(const LevelValues& values);
@@ -74,8 +74,8 @@ private:
 
     // Kept between passes: a pass without the parameter uses the last value given.
     bool m_makeOpaque = false;
-    // Each worker's band memory, kept from pass to pass: the tiles of one resampled buffer are
+    // Each worker's block memory, kept from pass to pass: the tiles of one resampled buffer are
     // passes of the same operation, and memory made anew for each would be allocated and
     // cleared again for every tile.
-    std::vector<BandScratch> m_bandScratch;
+    std::vector<BlockScratch> m_blockScratch;
 };

@@ -4,10 +4,13 @@
 
 #include "KernelTestSupport.h"
 
+#include "engine/storage/TavCubicSharpSampler.h"
+#include "engine/storage/TavStorageLock.h"
 #include "engine/tools/TavDistortOperation.h"
 #include "engine/tools/TavFreeTransformOperation.h"
 #include "util/TavPerspectiveTransform.h"
 
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -69,6 +72,26 @@ int blendedPixels(const Bytes& out, int width, int height)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) blended += out.alpha(x, y) > 0 && out.alpha(x, y) < 255;
     return blended;
+}
+
+// The input position of output pixel (j, i) of an output at the document origin, by the pass's
+// rule: (j + 0.5, i + 0.5) through the inverse of the level's transform, a weight of 0 read as 1.
+TavPoint distortSourcePosition(const TavDistortOperation& op, int j, int i)
+{
+    const TavPerspectiveTransform t = TavPerspectiveTransformInvert(op.updateValuesFromParametersForLevel(1).perspectiveTransformForCurrentLevel);
+    const double x = j + 0.5, y = i + 0.5;
+    double w = t.m20 * x + t.m21 * y + t.m22;
+    if (w == 0) w = 1;
+    return {(t.m00 * x + t.m01 * y + t.m02) / w, (t.m10 * x + t.m11 * y + t.m12) / w};
+}
+
+// A 64 x 32 picture placed at (5, 3) of the document.
+Storage distortPlacedPicture(StorageJar& jar)
+{
+    const Storage picture = paintedStorage(jar, 64, 32, translucentPhotoPixel);
+    picture->setRectInDocumentSpace(TavRect(5, 3, 64, 32));
+    picture->setUntrimmedRectInDocumentSpace(TavRect(5, 3, 64, 32));
+    return picture;
 }
 
 }  // namespace
@@ -147,14 +170,78 @@ TEST(PerspectiveDistortion, MakeOpaqueBlackensTheOutsideOnlyOnTheSamplerPath)
     EXPECT_EQ(nearest.at(8, 8), kRed);
 }
 
+// The fast path copies, for every output pixel, the input pixel at round(x − 0.5), round(y − 0.5)
+// of its source position (halves away from zero), and clears the pixels whose source lies beyond
+// the input: for moves (whole rows copied at once), scales and mirrors (the columns found once)
+// and transforms with cross terms alike.
+TEST(PerspectiveDistortion, TheFastPathCopiesTheNearestInputPixelOfEveryPosition)
+{
+    StorageJar jar;
+    const Storage picture = distortPlacedPicture(jar);
+    const TavRect content(5, 3, 64, 32);
+    const struct {
+        const char* name;
+        TavPerspectiveTransform transform;
+    } cases[] = {
+        {"moved by fractions, halves in y", matrix(1, 0, 10.25, 0, 1, -3.5)},
+        {"moved by halves, ties on both sides of the input's edges", matrix(1, 0, 10.5, 0, 1, 2.5)},
+        {"moved left by whole pixels", matrix(1, 0, -20, 0, 1, 7)},
+        {"doubled", matrix(2, 0, 0, 0, 2, 0)},
+        {"mirrored", matrix(-1.5, 0, 90, 0, 1, 0)},
+        {"turned by 30 degrees", turn(std::numbers::pi / 6, 40, 20)},
+        {"perspective", matrix(1, 0.1, 0, 0, 1, 0, 0.004, 0.002, 1)},
+    };
+    for (const auto& c : cases) {
+        const auto op = distortion(c.transform, content, 1, false);
+        const Bytes out(*distortInto(jar, *op, picture, TavRect(0, 0, 96, 64), true));
+        const Bytes in(*picture);
+        int read = 0;
+        for (int i = 0; i < 64; ++i)
+            for (int j = 0; j < 96; ++j) {
+                const TavPoint p = distortSourcePosition(*op, j, i);
+                const double column = std::round(p.x - 5 - 0.5), line = std::round(p.y - 3 - 0.5);
+                const bool inside = column >= 0 && column < 64 && line >= 0 && line < 32;
+                read += inside;
+                const Pixel expected = inside ? in.at(int(column), int(line)) : Pixel{0, 0, 0, 0};
+                ASSERT_EQ(out.at(j, i), expected) << c.name << " at " << j << "," << i;
+            }
+        EXPECT_GT(read, 500) << c.name;
+    }
+}
+
+// Turned, the sampler path reads the input in blocks of a few columns: every pixel, in every
+// block and where a block reaches past the input, is the cubic sampler's own sample at its
+// position.
+TEST(PerspectiveDistortion, ATurnOnTheSamplerPathGivesEveryPixelTheCubicSample)
+{
+    StorageJar jar;
+    const Storage picture = distortPlacedPicture(jar);
+    for (const auto& [name, transform] : {std::pair{"turned by 30 degrees", turn(std::numbers::pi / 6, 40, 20)},
+                                          {"perspective", matrix(1, 0.1, 0, 0, 1, 0, 0.004, 0.002, 1)}}) {
+        const auto op = distortion(transform, TavRect(5, 3, 64, 32), 4, true);
+        const Bytes out(*distortInto(jar, *op, picture, TavRect(0, 0, 150, 80)));
+        const TavStorageLock pixels(*picture, TavStorageLock::Kind::Read);
+        ASSERT_TRUE(pixels.hasPixels());
+        const TavCubicSharpSampler sampler(*picture);  // a cubic that weighs all four rows and columns
+        for (int i = 0; i < 80; ++i)
+            for (int j = 0; j < 150; ++j) {
+                const TavPoint p = distortSourcePosition(*op, j, i);
+                ASSERT_EQ(out.at(j, i), std::bit_cast<Pixel>(sampler.sampleAt(p.x - 5, p.y - 3)))
+                    << name << " at " << j << "," << i;
+            }
+    }
+}
+
 TEST(PerspectiveDistortion, RectsFollowTheMappedCornersAndFoldedContentReadsEverything)
 {
     const TavRect content(0, 0, 100, 50);
     const auto turned = distortion(turn(std::numbers::pi / 6, 0, 0), content, 2, true);
     // The corners (0, 0), (10, 0), (0, 10), (10, 10) turned: x from −5 to 8.66, y from 0 to 13.66.
     EXPECT_EQ(turned->destRectFromRect(TavRect(0, 0, 10, 10)), TavRect(-5, 0, 14, 14));
-    // A tile the content does not reach reads nothing.
+    // A tile the content does not reach reads nothing, and nor does a rect without pixels (the
+    // graph's null rect of a place outside a buffer).
     EXPECT_EQ(turned->sourceRectFromRectInLevel(TavRect(1024, 1024, 512, 512), 1), TavRect::zero());
+    EXPECT_EQ(turned->sourceRectFromRectInLevel(TavRect::null(), 1), TavRect::zero());
     EXPECT_TRUE(turned->realContentPointsForRect(TavRect(1024, 1024, 512, 512), 1).isEmpty());
     EXPECT_FALSE(turned->realContentPointsForRect(TavRect(0, 0, 512, 512), 1).isEmpty());
 

@@ -6,6 +6,7 @@
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavElastifyTrans.h"
+#include "engine/storage/TavStorageManager.h"
 #include "platform/TavInputMapping.h"
 
 #include <cstring>
@@ -27,6 +28,19 @@ std::vector<uint8_t> pixelsOf(const std::shared_ptr<TavLoadContentMerger>& layer
     storage->cleanup();
     return bytes;
 }
+
+// Runs against a small memory budget and gives the real one back afterwards.
+struct ElastifyBudget {
+    ElastifyBudget() : saved(TavStorageManager::sharedInstance().totalMemory()) {}
+    ~ElastifyBudget() { TavStorageManager::sharedInstance().setTotalMemoryForTesting(saved); }
+    // Leaves `room` bytes free above what is in use now.
+    void leaveRoom(uint64_t room) const
+    {
+        auto& manager = TavStorageManager::sharedInstance();
+        manager.setTotalMemoryForTesting(manager.usedRAMMemory() + room);
+    }
+    uint64_t saved;
+};
 
 struct TextureLimit {
     explicit TextureLimit(int size) { TavGPUContext::setMaxTextureSizeForTesting(size); }
@@ -114,6 +128,31 @@ TEST_F(ElastifyPreviewTest, TheLiquifyToolsSettingsReachTheOperation)
     EXPECT_FALSE(bare->transformNode()->operation()->parameters().contains("showOriginal"));
     EXPECT_FALSE(bare->transformNode()->operation()->auxStorage());
     bare->cleanup();
+}
+
+// The commit's main-memory copy of the whole layer makes room for itself before it is made, by
+// swapping out the least recently used storages, so that the budget holds once it exists.
+TEST_F(ElastifyPreviewTest, TheMainMemorySourceMakesRoomForItselfFirst)
+{
+    container()->setActiveToolWithClass(TavElastifyTool::kClassName);
+    ASSERT_TRUE(preview());
+    auto& manager = TavStorageManager::sharedInstance();
+    // Painted pixels on the GPU, untouched since: there is something to swap out.
+    const auto idle = TavStorage2::createWithSizeColorFormat(TavSize(128, 128), std::nullopt, 5);
+    ASSERT_TRUE(idle->lockInRAMToWrite());
+    std::memset(idle->data8(), 0x5a, size_t(idle->sizeInBytes()));
+    idle->unlock();
+    idle->moveToVRAM();
+    const std::vector<uint8_t> layerRow = pixelsOf(raster, TavRect(0, 4, 64, 1));
+    const ElastifyBudget budget;
+    budget.leaveRoom(64 * 64 * 4 / 2);
+
+    const auto& source = preview()->ramSourceStorage();
+    ASSERT_TRUE(source && source->data8());
+    EXPECT_LE(manager.usedRAMMemory(), manager.totalMemory());
+    // The copy holds the layer's pixels all the same.
+    EXPECT_EQ(std::memcmp(source->data8() + 4 * size_t(source->bytesPerRow()), layerRow.data(), 64 * 4), 0);
+    idle->cleanup();
 }
 
 TEST_F(ElastifyPreviewTest, TheCommitRendersTheLiquifiedLayerAtFullQualityAsOneStep)

@@ -14,11 +14,17 @@
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/kernels/TavWarpOperation.h"
 #include "engine/layers/TavPerspectiveTrans.h"
+#include "engine/storage/TavLinearSampler.h"
 #include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavStorageLock.h"
+#include "tests/engine/tiles/TilesTestSupport.h"
 #include "util/TavBezier.h"
 #include "util/TavPerspectiveTransform.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -235,6 +241,61 @@ TEST_F(TransformPreviewTest, ACommitKeepsThePixelsOutsideTheSelection)
     EXPECT_EQ(alphaAt(layered, {42, 10}), 1);
     EXPECT_EQ(layered->contentBoundsInDocumentSpace(), TavRect(16, 8, 32, 16));
     EXPECT_EQ(undoTitle(), "Transform");
+}
+
+// Turned by 45 degrees, a photograph shows through the GL pass's bilinear samples and commits
+// through the CPU pass's cubic ones: inside the content, preview and result differ by no more
+// than the two samplers do at each position (and a level for each pass's rounding).
+TEST_F(TransformPreviewTest, ATurnBy45DegreesPreviewsAndCommitsAlikeButForTheSamplers)
+{
+    const auto buffer = layered->contentNode()->mipmapBuffer()->bufferInLevel(1);
+    tilestest::paint(*buffer, [](int x, int y) {
+        const auto level = [](double v) { return uint32_t(std::clamp(v, 0.0, 255.0)); };
+        return tilestest::rgba(level(128 + 90 * std::sin(x * 0.21) * std::cos(y * 0.17)), level(128 + 90 * std::cos(x * 0.13 + y * 0.11)),
+                               level(100 + 60 * std::sin(x * 0.5)), 255);
+    });
+    layered->changed();
+    const auto original = buffer->getRAMStorageWithRect(TavRect(0, 0, 64, 64));
+    ASSERT_TRUE(original && original->data8());
+    startTool();
+    transformTool->setInterpolationQuiet(4);
+    const double c = std::cos(std::numbers::pi / 4), s = std::sin(std::numbers::pi / 4);
+    image->sessions().setTransformablePerspectiveTransform(TavPerspectiveTransform{c, -s, 32 - c * 32 + s * 32, s, c, 32 - s * 32 - c * 32, 0, 0, 1});
+    image->updateGraphIfNecessary();
+    preview()->updateParametersIfNecessary();
+    const auto& processor = TavProcessingManager::sharedInstance().graphProcessor();
+    const auto tile = processor->getCleanStorageWithNodeAtLocationInLevel(preview()->mergeNode(), TavPoint(0, 0), 1);
+    const std::vector<uint8_t> shown = graphtest::readBack(*tile);
+    const TavRect placed = tile->untrimmedRectInPixels();
+    const int shownWidth = tile->width();
+    processor->auxUnlockOperationStorage(tile);
+
+    ASSERT_TRUE(commit());
+    const auto committed = layered->contentNode()->mipmapBuffer()->bufferInLevel(1)->getRAMStorageWithRect(TavRect(0, 0, 64, 64));
+    ASSERT_TRUE(committed && committed->data8());
+    const TavLinearSampler bilinear(*original);
+    const auto cubic = TavSamplerClassForInterpolation(4)(*original);
+    int compared = 0, unlike = 0;
+    for (int y = 10; y < 54; ++y)
+        for (int x = 10; x < 54; ++x) {
+            const double dx = x + 0.5 - 32, dy = y + 0.5 - 32;
+            // Deep inside the content, so that no sample reaches its edges.
+            if (dx * dx + dy * dy > 26 * 26) continue;
+            const double sx = 32 + c * dx + s * dy, sy = 32 - s * dx + c * dy;
+            const graphtest::Pixel linear = std::bit_cast<graphtest::Pixel>(bilinear.sampleAt(sx, sy));
+            const graphtest::Pixel smooth = std::bit_cast<graphtest::Pixel>(cubic->sampleAtXAndY(sx, sy));
+            const graphtest::Pixel preview = graphtest::at(shown, shownWidth, x - int(placed.minX()), y - int(placed.minY()));
+            const graphtest::Pixel result = std::bit_cast<graphtest::Pixel>(tilestest::pixelOf(*committed, x, y));
+            for (size_t k = 0; k < 4; ++k) {
+                const int samplers = std::abs(int(linear[k]) - int(smooth[k]));
+                unlike += std::abs(int(preview[k]) - int(result[k])) > samplers + 2;
+            }
+            compared += 1;
+        }
+    EXPECT_GT(compared, 1500);
+    EXPECT_EQ(unlike, 0);
+    original->cleanup();
+    committed->cleanup();
 }
 
 TEST_F(TransformPreviewTest, AScaleToAlmostNothingCommitsWithinBoundedMemory)
