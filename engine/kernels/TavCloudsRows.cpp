@@ -145,8 +145,17 @@ public:
             Ints index = __builtin_convertvector(ix - m_first, Ints);
             index = index < 0 ? Ints{} : index;
             index = index > m_columns - 2 ? Ints{} + (m_columns - 2) : index;
-            left = {gathered(m_slopes, index), gathered(m_bases, index)};
-            right = {gathered(m_slopes, index + 1), gathered(m_bases, index + 1)};
+            const int firstIndex = index[0];
+            if (index[kLanes - 1] - firstIndex <= 1) {
+                // Cells as wide as the lanes or wider: every lane is in one of two cells.
+                const Ints inFirst = index == firstIndex;
+                const auto pick = [&](const float* table, int i) { return inFirst ? Floats{} + table[i] : Floats{} + table[i + 1]; };
+                left = {pick(m_slopes, firstIndex), pick(m_bases, firstIndex)};
+                right = {pick(m_slopes, firstIndex + 1), pick(m_bases, firstIndex + 1)};
+            } else {
+                left = {gathered(m_slopes, index), gathered(m_bases, index)};
+                right = {gathered(m_slopes, index + 1), gathered(m_bases, index + 1)};
+            }
         }
         const Floats a = left.slope * fx + left.base, b = right.slope * (fx - 1.0f) + right.base;
         return (a + fade(fx) * (b - a)) * 3.0f;
