@@ -81,12 +81,42 @@ struct ColumnLines {
 #endif
 }
 
-// x to the power e lane by lane, for x in [0, 1].
+// log₂ x for normal x > 0: x = m · 2ⁿ with m in [√½, √2), and ln m = 2 artanh z for
+// z = (m − 1) / (m + 1), |z| below 0.172, by its odd series to the 9th power.
+[[gnu::always_inline]] inline Floats log2Of(Floats x)
+{
+    Ints bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    Ints exponent = (bits >> 23 & 0xff) - 127;
+    Ints mantissaBits = (bits & 0x7fffff) | 0x3f800000;
+    Floats m;
+    std::memcpy(&m, &mantissaBits, sizeof m);
+    const Ints high = m > 1.41421356f;
+    m = high ? m * 0.5f : m;
+    exponent = high ? exponent + 1 : exponent;
+    const Floats z = (m - 1.0f) / (m + 1.0f), z2 = z * z;
+    const Floats series = z * (2.0f + z2 * (0.66666667f + z2 * (0.4f + z2 * (0.28571429f + z2 * 0.22222222f))));
+    return __builtin_convertvector(exponent, Floats) + series * 1.44269504f;
+}
+
+// 2ʸ for y at most 0: 2 to the nearest whole n below, times 2 to the rest by its series; none
+// below the smallest normal float.
+[[gnu::always_inline]] inline Floats exp2Of(Floats y)
+{
+    y = y < -126.0f ? Floats{} - 126.0f : y;
+    const Floats n = floorOf(y + 0.5f), f = (y - n) * 0.69314718f;
+    const Floats series = 1.0f + f * (1.0f + f * (0.5f + f * (0.16666667f + f * (0.041666667f + f * (0.0083333333f + f * 0.0013888889f)))));
+    const Ints bits = (__builtin_convertvector(n, Ints) + 127) << 23;
+    Floats scale;
+    std::memcpy(&scale, &bits, sizeof scale);
+    return y <= -126.0f ? Floats{} : series * scale;
+}
+
+// x to the power e ≥ 1 for x in [0, 1], to a few millionths of the power.
 [[gnu::always_inline]] inline Floats powerOf(Floats x, float e)
 {
-    Floats p;
-    for (int k = 0; k < kLanes; ++k) p[k] = std::pow(x[k], e);
-    return p;
+    const Floats safe = x > 1e-30f ? x : Floats{} + 1.0f;
+    return x > 1e-30f ? exp2Of(e * log2Of(safe)) : Floats{};
 }
 
 struct Rgb {

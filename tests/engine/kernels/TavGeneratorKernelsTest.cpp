@@ -175,7 +175,7 @@ TEST(GeneratorKernelTest, CloudRowsDrawTheGLPixelsWhereTheirHashesAgree)
         {{"size", 37.0}, {"octaves", 4}, {"details", 0.6}, {"ratio", 0.3}},
         {{"size", 90.0}, {"octaves", 10}, {"details", 0.5}, {"turbulence", true}, {"brightness", -0.2}, {"contrast", 0.6}},
         {{"size", 20.0}, {"octaves", 1}, {"colors", true}, {"contrast", -0.4}, {"blending", 13}},
-        {{"size", 64.0}, {"octaves", 3}, {"details", 0.8}, {"seamless", true}, {"ratio", -0.6}, {"blending", 20}},
+        {{"size", 64.0}, {"octaves", 3}, {"details", 0.8}, {"seamless", true}, {"ratio", -0.6}, {"contrast", 0.95}, {"blending", 20}},
     };
     for (const Parameters& parameters : cases)
         for (const int level : {1, 2}) {
