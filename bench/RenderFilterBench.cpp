@@ -1,7 +1,9 @@
 // The render filters: one 512 x 512 tile of the clouds at ten octaves (each a gradient noise of
-// four hashed lattice corners) and of the lighting with five lights (about 20 reads), to read
-// beside BM_Sharpen_Tile512 (9 reads); and the five pattern filters applied at their defaults to
-// a 4096 x 4096 layer as the window's Apply runs them, beside their GEGL peers in GeglPeerBench.cpp. Real time: the work runs on the driver's threads.
+// four hashed lattice corners), by the GL pass and by the CPU rows that replace it on a software
+// rasteriser, and of the lighting with five lights (about 20 reads), to read beside
+// BM_Sharpen_Tile512 (9 reads); and the five pattern filters applied at their defaults to a 4096 x
+// 4096 layer as the window's Apply runs them, beside their GEGL peers in GeglPeerBench.cpp. Real
+// time: the work runs on the driver's threads or on the CPU rows' workers.
 
 #include "BenchFilterApply.h"
 #include "BenchSupport.h"
@@ -26,17 +28,24 @@ void benchRenderApply(benchmark::State& state)
     benchFilterApplyWith<Filter>(state, kRenderLayerSide, [](TavProperties&) {});
 }
 
-}  // namespace
-
-static void BM_Clouds_Tile512_Octaves10(benchmark::State& state)
+// The clouds at ten octaves of coloured noise over one tile, by its GL pass or by its CPU rows.
+void benchCloudsTile512(benchmark::State& state, bool rows)
 {
     const auto kernel = TavOperationRegistry::createRequiredOperationWithName(QStringLiteral("TavCloudsOperation"));
     for (const auto& [name, value] : {std::pair{"size", 100.0}, {"octaves", 10.0}, {"details", 0.5}, {"colors", 1.0}, {"blending", 13.0},
                                       {"imageWidth", 4096.0}, {"imageHeight", 4096.0}, {"randomSeed", 0.517}})
         kernel->setParameterForName(value, QLatin1String(name));
+    kernel->setForceCPUProcessing(rows);
     benchTimeKernelTile512(state, *kernel);
 }
+
+}  // namespace
+
+static void BM_Clouds_Tile512_Octaves10(benchmark::State& state) { benchCloudsTile512(state, false); }
 BENCHMARK(BM_Clouds_Tile512_Octaves10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+static void BM_Clouds_Rows_Tile512_Octaves10(benchmark::State& state) { benchCloudsTile512(state, true); }
+BENCHMARK(BM_Clouds_Rows_Tile512_Octaves10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void BM_Clouds_Apply_4096(benchmark::State& state) { benchRenderApply<TavCloudsFilter>(state); }
 BENCHMARK(BM_Clouds_Apply_4096)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

@@ -2,8 +2,11 @@
 
 #include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavOperationRegistry.h"
+#include "engine/kernels/TavKernelRows.h"
+#include "engine/storage/TavProcessRandom.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const bool tavCloudsOperationRegistered =
@@ -13,7 +16,14 @@ const QString kCloudsSize = QStringLiteral("size"), kCloudsRatio = QStringLitera
               kCloudsColors = QStringLiteral("colors"), kCloudsSeamless = QStringLiteral("seamless"), kCloudsOctaves = QStringLiteral("octaves"),
               kCloudsBrightness = QStringLiteral("brightness"), kCloudsContrast = QStringLiteral("contrast"), kCloudsDetails = QStringLiteral("details"),
               kCloudsBlending = QStringLiteral("blending");
-constexpr int kCloudsMostOctaves = 10;
+constexpr int kCloudsMostOctaves = TavCloudsRows::kMostOctaves;
+
+// A cell narrower than a pixel shows nothing but aliasing; the filters keep to a pixel or more.
+float cellSize(const TavOperation2& operation) { return std::max(TavOperationParameters::floatValue(operation, kCloudsSize, 100), 1.0f); }
+int octaveCount(const TavOperation2& operation)
+{
+    return std::clamp(TavOperationParameters::intValue(operation, kCloudsOctaves), 1, kCloudsMostOctaves);
+}
 }  // namespace
 
 void TavCloudsOperation::init()
@@ -28,10 +38,38 @@ void TavCloudsOperation::setUniforms()
     setTextureUniforms();
     for (const QString& key : {kCloudsDetails, kCloudsBrightness, kCloudsContrast, kCloudsRatio})
         setUniformFloatForName(TavOperationParameters::floatValue(*this, key, 0), key);
-    // A cell narrower than a pixel shows nothing but aliasing; the filters keep to a pixel or more.
-    setUniformFloatForName(std::max(TavOperationParameters::floatValue(*this, kCloudsSize, 100), 1.0f), kCloudsSize);
-    setUniformIntForName(std::clamp(TavOperationParameters::intValue(*this, kCloudsOctaves), 1, kCloudsMostOctaves), kCloudsOctaves);
+    setUniformFloatForName(cellSize(*this), kCloudsSize);
+    setUniformIntForName(octaveCount(*this), kCloudsOctaves);
     setUniformIntForName(TavOperationParameters::intValue(*this, kCloudsBlending), kCloudsBlending);
     for (const QString& key : {kCloudsSeamless, kCloudsTurbulence, kCloudsColors})
         setUniformIntForName(TavOperationParameters::boolValue(*this, key) ? 1 : 0, key);
+}
+
+bool TavCloudsOperation::hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const
+{
+    return TavKernelRows::bothRGBA8(inputFormat, outputFormat);
+}
+
+bool TavCloudsOperation::prepareCPURows()
+{
+    TavCloudsRows::Settings settings;
+    settings.size = cellSize(*this);
+    settings.ratio = TavOperationParameters::floatValue(*this, kCloudsRatio, 0);
+    settings.imageWidth = float(TavOperationParameters::intValue(*this, QStringLiteral("imageWidth")));
+    settings.imageHeight = float(TavOperationParameters::intValue(*this, QStringLiteral("imageHeight")));
+    settings.octaves = octaveCount(*this);
+    settings.details = TavOperationParameters::floatValue(*this, kCloudsDetails, 0);
+    settings.brightness = TavOperationParameters::floatValue(*this, kCloudsBrightness, 0);
+    settings.contrast = TavOperationParameters::floatValue(*this, kCloudsContrast, 0);
+    settings.turbulence = TavOperationParameters::boolValue(*this, kCloudsTurbulence);
+    settings.colors = TavOperationParameters::boolValue(*this, kCloudsColors);
+    settings.seamless = TavOperationParameters::boolValue(*this, kCloudsSeamless);
+    settings.blending = TavOperationParameters::intValue(*this, kCloudsBlending);
+    // Without a seed each run draws its own, as the GL pass does.
+    const QString seed = QStringLiteral("randomSeed");
+    settings.randomSeed = TavOperationParameters::contains(*this, seed) ? TavOperationParameters::floatValue(*this, seed, 0)
+                                                                        : TavProcessRandom::randomFraction();
+    settings.documentScale = float(std::ldexp(1.0, std::max(mipmapLevelOfOutputStorage(), 1) - 1));
+    m_rows.setSettings(settings);
+    return true;
 }

@@ -1,5 +1,7 @@
 #include "engine/kernels/TavWindRows.h"
 
+#include "engine/kernels/TavNoiseLanes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,22 +12,17 @@
 
 namespace {
 
-using Floats = TavPixelWords::Floats;
+using Floats = TavNoiseLanes::Floats;
 using Words = TavPixelWords::Words;
-using Ints = int32_t __attribute__((vector_size(TavVectorWidth::kBytes)));
-constexpr int kLanes = TavPixelWords::kLanes;
+using Ints = TavNoiseLanes::Ints;
+constexpr int kLanes = TavNoiseLanes::kLanes;
+using TavNoiseLanes::laneIndices;
+using TavNoiseLanes::pixelNoise;
 
 // The longest walk the shader takes.
 constexpr int kMaximumSteps = 1200;
 // How far a lighter, darker or more opaque pixel must beat the nearer ones to start a streak.
 constexpr float kOriginThreshold = 0.1f / 255.0f;
-
-[[gnu::always_inline]] inline Floats laneIndices()
-{
-    Floats lanes;
-    for (int k = 0; k < kLanes; ++k) lanes[k] = float(k);
-    return lanes;
-}
 
 [[gnu::always_inline]] inline bool anyLane(Ints mask)
 {
@@ -38,36 +35,6 @@ constexpr float kOriginThreshold = 0.1f / 255.0f;
     for (int k = 0; k < kLanes; ++k) any |= mask[k];
     return any != 0;
 #endif
-}
-
-// floor(x) for |x| below 2³¹.
-[[gnu::always_inline]] inline Floats floorOf(Floats x)
-{
-    const Floats truncated = __builtin_convertvector(__builtin_convertvector(x, Ints), Floats);
-    return truncated > x ? truncated - 1.0f : truncated;
-}
-
-[[gnu::always_inline]] inline Floats fractionOf(Floats x) { return x - floorOf(x); }
-
-// sin(x), to a few millionths for |x| below 10⁵: x less its nearest multiple k·π (π in three
-// parts, the first short enough that k times it loses no bits), the odd series to the 11th power
-// over what is left, negated for odd k.
-[[gnu::always_inline]] inline Floats sine(Floats x)
-{
-    const Floats k = floorOf(x * 0.318309886f + 0.5f);
-    Floats r = x - k * 3.140625f;
-    r -= k * 9.67502593994140625e-4f;
-    r -= k * 1.509957990978376432e-7f;
-    const Floats r2 = r * r;
-    const Floats series = ((((-2.5052108e-8f * r2 + 2.7557319e-6f) * r2 - 1.9841270e-4f) * r2 + 8.3333333e-3f) * r2 - 1.6666667e-1f) * r2 * r + r;
-    return (__builtin_convertvector(k, Ints) & 1) != 0 ? -series : series;
-}
-
-// The shaders' pixel noise in [0, 1) at the locations (x, y).
-Floats pixelNoise(Floats x, Floats y)
-{
-    const Floats hx = fractionOf(sine(x) * 43758.5453f), hy = fractionOf(sine(y) * 43758.5453f);
-    return fractionOf(sine(hx * 12.9898f + hy * 78.233f) * 43758.5453f);
 }
 
 struct Colour {
@@ -265,7 +232,7 @@ public:
     {
         const Floats ax = m_x + float(i) * m_dx, ay = m_y + float(i) * m_dy;
         const Floats qx = m_nearest ? ax : ax - 0.5f, qy = m_nearest ? ay : ay - 0.5f;
-        const Floats x0 = floorOf(qx), y0 = floorOf(qy);
+        const Floats x0 = TavNoiseLanes::floorOf(qx), y0 = TavNoiseLanes::floorOf(qy);
         const Ints ix = __builtin_convertvector(x0, Ints) - pixels.originX, iy = __builtin_convertvector(y0, Ints) - pixels.originY;
         Sample sample;
         sample.w1 = pixelsAt(pixels, ix, iy);

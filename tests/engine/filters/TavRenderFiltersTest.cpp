@@ -1,12 +1,14 @@
 // The render filters (clouds, Perlin noise, stripes, checkerboard, vignette): their answers and
-// property tables, the clouds' seed, Perlin noise applied over any layer, the anchoring of the
-// patterns to the selection or the canvas, the colours read out of their slots and the
+// property tables, the clouds' seed, Perlin noise applied over any layer, seamless clouds tiled
+// without a seam, the anchoring of the patterns to the selection or the canvas, the colours read out of their slots and the
 // vignette's centre handle.
 
 #include "tests/engine/filters/FilterFixture.h"
+#include "tests/engine/graph/GraphTestSupport.h"
 
 #include "engine/filters/TavCheckerboardFilter.h"
 #include "engine/filters/TavCloudsFilter.h"
+#include "engine/filters/TavOffsetFilter.h"
 #include "engine/filters/TavPerlinFilter.h"
 #include "engine/filters/TavStripesFilter.h"
 #include "engine/filters/TavVignetteFilter.h"
@@ -20,8 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -226,6 +231,65 @@ TEST_F(RenderFilterTest, PerlinNoiseIgnoresTheLayersColoursAndFillsItsTransparen
         EXPECT_EQ(painted[0][i][0], painted[0][i][1]) << i;
     }
     EXPECT_EQ(undoTitle(), "Perlin Noise...");
+}
+
+// The mean over the line of pixel pairs across columns (or rows) at and at + 1 of their largest
+// colour channel difference.
+double meanCloudStep(const std::vector<uint8_t>& bytes, int side, bool acrossColumns, int at)
+{
+    double sum = 0;
+    for (int i = 0; i < side; ++i) {
+        const int x0 = acrossColumns ? at : i, y0 = acrossColumns ? i : at;
+        const auto p = graphtest::at(bytes, side, x0, y0), q = graphtest::at(bytes, side, x0 + acrossColumns, y0 + !acrossColumns);
+        int largest = 0;
+        for (size_t c = 0; c < 3; ++c) largest = std::max(largest, std::abs(int(p[c]) - int(q[c])));
+        sum += largest;
+    }
+    return sum / side;
+}
+
+// Seamless clouds on a 512 x 512 canvas, offset by half so that their edges meet in the middle,
+// join there about as smoothly as along any other line (a line's mean step varies with the large
+// cells it crosses); plain clouds show a seam many times steeper.
+TEST_F(RenderFilterTest, SeamlessCloudsOffsetByHalfTheCanvasShowNoSeam)
+{
+    constexpr int kSide = 512;
+    image = TavImage3::createWithSize({double(kSide), double(kSide)});
+    document->image = image;
+    raster = layer(QStringLiteral("Sky"), nullptr, TavColor(0, 0, 0, 0), TavRect(0, 0, kSide, kSide));
+    image->layers().activateMerger(raster);
+    endTurn();
+    TavProcessRandom::seed(7);
+    for (const bool seamless : {false, true}) {
+        SCOPED_TRACE(seamless ? "seamless" : "plain");
+        const auto clouds = startFilter<TavCloudsFilter>();
+        clouds->properties()->setFloatForKey(seamless, "seamless");
+        clouds->applyFilter();
+        endTurn();
+        endFilter();
+        const auto offset = startFilter<TavOffsetFilter>();
+        offset->properties()->setFloatForKey(kSide / 2, "offsetX");
+        offset->properties()->setFloatForKey(kSide / 2, "offsetY");
+        offset->applyFilter();
+        endTurn();
+        endFilter();
+        const auto storage = tilesOf(raster)->getRAMStorageWithRect(raster->rectInDocumentSpace());
+        const std::vector<uint8_t> bytes = graphtest::readBack(*storage);
+        storage->cleanup();
+        for (const bool acrossColumns : {true, false}) {
+            double typical = 0;
+            const int elsewhere[] = {60, 100, 140, 180, 330, 370, 410, 450};
+            for (const int at : elsewhere) typical += meanCloudStep(bytes, kSide, acrossColumns, at) / std::size(elsewhere);
+            const double seam = meanCloudStep(bytes, kSide, acrossColumns, kSide / 2 - 1);
+            if (seamless) {
+                EXPECT_LT(seam, 2.5 * typical) << seam << " against " << typical;
+            } else {
+                EXPECT_GT(seam, 5 * typical) << seam << " against " << typical;
+            }
+        }
+        image->undoManager()->undo();
+        image->undoManager()->undo();
+    }
 }
 
 TEST_F(RenderFilterTest, PatternsStartAtTheSelectionOrElseAtTheCanvas)

@@ -1,6 +1,6 @@
 // The generator kernels (clouds, stripes, checkerboard, vignette) run through the layer graph as
 // the render filters run them: the clouds' octaves, opacity, grey channels, seamless period and
-// blend modes; the stripes' bands and ramps; the checkerboard's first square; the vignette's
+// blend modes, and their CPU rows beside the GL pass; the stripes' bands and ramps; the checkerboard's first square; the vignette's
 // untouched inside and its fit to the area.
 
 #include "KernelTestSupport.h"
@@ -52,17 +52,19 @@ Parameters clouds(Parameters more)
     return p;
 }
 
-TEST(GeneratorKernelTest, CloudsAreOpaqueGreyAndWithoutDetailsOneOctaveWhateverTheCount)
+TEST(GeneratorKernelTest, CloudsAreOpaqueGreySmoothAndWithoutDetailsOneOctaveWhateverTheCount)
 {
     const TavRect layer(0, 0, 64, 64);
     const Bytes one = tileOf(layer, translucent, generator("TavCloudsOperation", clouds({{"details", 0.0}})));
     const Bytes many = tileOf(layer, translucent, generator("TavCloudsOperation", clouds({{"octaves", 7}, {"details", 0.0}})));
     const Bytes detailed = tileOf(layer, translucent, generator("TavCloudsOperation", clouds({{"octaves", 7}})));
     std::set<int> levels;
-    int unlikeDetailed = 0;
+    int unlikeDetailed = 0, steepest = 0;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             const Pixel p = one.at(x, y);
+            if (x > 0) steepest = std::max(steepest, std::abs(p[0] - one.at(x - 1, y)[0]));
+            if (y > 0) steepest = std::max(steepest, std::abs(p[0] - one.at(x, y - 1)[0]));
             ASSERT_EQ(p[3], 255) << at(x, y);
             ASSERT_EQ(p[0], p[1]) << at(x, y);
             ASSERT_EQ(p[0], p[2]) << at(x, y);
@@ -70,8 +72,9 @@ TEST(GeneratorKernelTest, CloudsAreOpaqueGreyAndWithoutDetailsOneOctaveWhateverT
             levels.insert(p[0]);
             unlikeDetailed += std::abs(detailed.at(x, y)[0] - p[0]) > 2;
         }
-    // A cloud, not a flat fill; and details do add octaves.
+    // A cloud, not a flat fill, without a step where cells meet; and details do add octaves.
     EXPECT_GT(levels.size(), 40u);
+    EXPECT_LE(steepest, 40);
     EXPECT_GT(unlikeDetailed, 1000);
 }
 
@@ -85,37 +88,44 @@ TEST(GeneratorKernelTest, ColouredCloudsDifferByChannel)
 }
 
 // A layer of twice the image in each direction: a seamless cloud repeats with the image size
-// (within the rounding of the lattice's float arithmetic), a plain one does not.
+// (within the rounding of the lattice's float arithmetic), a plain one does not; on the GL pass and
+// in the CPU rows, which hash the wrapped corners each in their own way.
 TEST(GeneratorKernelTest, SeamlessCloudsRepeatWithTheImageSize)
 {
-    for (const bool seamless : {true, false}) {
-        SCOPED_TRACE(seamless);
-        const Parameters p = clouds({{"seamless", seamless}, {"octaves", 4}, {"size", 20.0}, {"ratio", 0.3}, {"colors", true}});
-        const Bytes out = tileOf(TavRect(0, 0, 128, 128), translucent, generator("TavCloudsOperation", p));
-        int unlike = 0;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x)
-                for (const auto& [dx, dy] : {std::pair{64, 0}, std::pair{0, 64}, std::pair{64, 64}})
-                    for (size_t c = 0; c < 3; ++c) unlike += std::abs(out.at(x + dx, y + dy)[c] - out.at(x, y)[c]) > 1;
-        if (seamless) {
-            EXPECT_EQ(unlike, 0);
-        } else {
-            EXPECT_GT(unlike, 10000);
+    for (const bool rows : {false, true})
+        for (const bool seamless : {true, false}) {
+            SCOPED_TRACE(std::string(rows ? "rows" : "GL") + (seamless ? ", seamless" : ""));
+            const RowsPreference preference(rows);
+            const Parameters p = clouds({{"seamless", seamless}, {"octaves", 4}, {"size", 20.0}, {"ratio", 0.3}, {"colors", true}});
+            const Bytes out = tileOf(TavRect(0, 0, 128, 128), translucent, generator("TavCloudsOperation", p));
+            int unlike = 0;
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x)
+                    for (const auto& [dx, dy] : {std::pair{64, 0}, std::pair{0, 64}, std::pair{64, 64}})
+                        for (size_t c = 0; c < 3; ++c) unlike += std::abs(out.at(x + dx, y + dy)[c] - out.at(x, y)[c]) > 1;
+            if (seamless) {
+                EXPECT_EQ(unlike, 0);
+            } else {
+                EXPECT_GT(unlike, 10000);
+            }
         }
-    }
 }
 
 // A flat image whose short side is far less than half a cell still gets one cell across it:
 // without that the lattice would divide by zero and every pixel would be the same.
 TEST(GeneratorKernelTest, SeamlessCloudsOfAnImageNarrowerThanHalfACellKeepOneCell)
 {
-    const Parameters p = clouds({{"seamless", true}, {"size", 200.0}, {"imageWidth", 256}, {"imageHeight", 8}});
-    const Bytes out = tileOf(TavRect(0, 0, 256, 16), translucent, generator("TavCloudsOperation", p));
-    std::set<int> row;
-    for (int x = 0; x < 256; ++x) row.insert(out.at(x, 3)[0]);
-    EXPECT_GT(row.size(), 20u);
-    // Periodic with the image height as well.
-    for (int x = 0; x < 256; x += 5) EXPECT_NEAR(out.at(x, 11)[0], out.at(x, 3)[0], 1) << x;
+    for (const bool rows : {false, true}) {
+        SCOPED_TRACE(rows ? "rows" : "GL");
+        const RowsPreference preference(rows);
+        const Parameters p = clouds({{"seamless", true}, {"size", 200.0}, {"imageWidth", 256}, {"imageHeight", 8}});
+        const Bytes out = tileOf(TavRect(0, 0, 256, 16), translucent, generator("TavCloudsOperation", p));
+        std::set<int> row;
+        for (int x = 0; x < 256; ++x) row.insert(out.at(x, 3)[0]);
+        EXPECT_GT(row.size(), 20u);
+        // Periodic with the image height as well.
+        for (int x = 0; x < 256; x += 5) EXPECT_NEAR(out.at(x, 11)[0], out.at(x, 3)[0], 1) << x;
+    }
 }
 
 TEST(GeneratorKernelTest, CloudBlendModesMixTheCloudWithTheLayersColour)
@@ -154,6 +164,43 @@ TEST(GeneratorKernelTest, CloudBlendModesMixTheCloudWithTheLayersColour)
                 expectNear(out.at(x, y), expected, 2, at(x, y));
             }
     }
+}
+
+// Seed 0 hashes every lattice corner to the same gradient on any sine, so what is left to differ
+// between the GL pass and the CPU rows is all the rest: the lattice's geometry at each level and
+// tile, the octaves, the tone and the blend with the layer.
+TEST(GeneratorKernelTest, CloudRowsDrawTheGLPixelsWhereTheirHashesAgree)
+{
+    const Parameters cases[] = {
+        {{"size", 37.0}, {"octaves", 4}, {"details", 0.6}, {"ratio", 0.3}},
+        {{"size", 90.0}, {"octaves", 10}, {"details", 0.5}, {"turbulence", true}, {"brightness", -0.2}, {"contrast", 0.6}},
+        {{"size", 20.0}, {"octaves", 1}, {"colors", true}, {"contrast", -0.4}, {"blending", 13}},
+        {{"size", 64.0}, {"octaves", 3}, {"details", 0.8}, {"seamless", true}, {"ratio", -0.6}, {"contrast", 0.95}, {"blending", 20}},
+    };
+    for (const Parameters& parameters : cases)
+        for (const int level : {1, 2}) {
+            SCOPED_TRACE("size " + std::to_string(parameters.front().second.toDouble()) + " level " + std::to_string(level));
+            Parameters p = parameters;
+            p.insert(p.end(), {{"imageWidth", 1000}, {"imageHeight", 700}, {"randomSeed", 0.0}});
+            expectRowsDrawTheGLPixels([&] { return generator("TavCloudsOperation", p); }, level);
+        }
+}
+
+// A pixel's cloud depends on its document position alone: two layers of different extents give
+// their shared pixels the same colours, from the first octave's cells to the ones far narrower
+// than a pixel, on the GL pass and in the CPU rows.
+TEST(GeneratorKernelTest, CloudsOfADocumentPixelAreAlikeWhateverTheLayersExtent)
+{
+    for (const bool rows : {false, true})
+        for (const bool seamless : {false, true}) {
+            SCOPED_TRACE(std::string(rows ? "rows" : "GL") + (seamless ? ", seamless" : ""));
+            const RowsPreference preference(rows);
+            const Parameters p = clouds({{"octaves", 10}, {"colors", true}, {"seamless", seamless}, {"ratio", -0.2}});
+            const Bytes wide = tileOf(TavRect(0, 0, 256, 160), translucent, generator("TavCloudsOperation", p));
+            const Bytes inset = tileOf(TavRect(37, 21, 150, 100), translucent, generator("TavCloudsOperation", p));
+            for (int y = 21; y < 121; ++y)
+                for (int x = 37; x < 187; ++x) ASSERT_EQ(inset.at(x, y), wide.at(x, y)) << at(x, y);
+        }
 }
 
 const TavColor kRed(1, 0, 0, 1);
