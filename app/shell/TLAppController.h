@@ -36,6 +36,9 @@ class TavColorPresetItem;
 class TavSettingsStore;
 class TLColorEditorController;
 class TLColorEditorDelegate;
+class TavGradientPresetItem;
+class TLGradientEditorController;
+class TLGradientEditorDelegate;
 class TLDocument;
 class TLDocumentController;
 class TavNotification;
@@ -288,8 +291,8 @@ public:
     // The value buttons of the preset panels; there is no brush button yet, so no brush button is
     // ever found.
     bool isValueButtonOfKind(const QWidget& widget, TLEditorKind kind) const override;
-    // The colour editor is the one there is so far: the brush, gradient and pattern editors are
-    // never open, so showing reopens none, hiding has none to close, refreshing none to refresh.
+    // The colour and gradient editors: the brush and pattern editors are never open, so showing
+    // reopens none, hiding has none to close, refreshing none to refresh.
     void autoShowEditor(TLEditorKind kind, QWidget* button, const std::shared_ptr<TavPresetItem>& item) override;
     void autoHideEditor(TLEditorKind kind) override;
     void updateEditor(TLEditorKind kind, const std::shared_ptr<TavPresetItem>& item) override;
@@ -299,8 +302,16 @@ public:
     TLColorEditorController* showColorEditor(TLColorEditorDelegate* caller, const std::shared_ptr<TavColorPresetItem>& colorItem);
     // Null before the first showColorEditor.
     TLColorEditorController* colorEditor() const { return m_colorEditor.get(); }
+    // The one standalone gradient editor, as the colour editor: made on first use after loading
+    // the gradients library's group, editing the item, else a copy of the current gradient.
+    TLGradientEditorController* showGradientEditor(TLGradientEditorDelegate* caller, const std::shared_ptr<TavGradientPresetItem>& gradientItem);
+    // Null before the first showGradientEditor.
+    TLGradientEditorController* gradientEditor() const { return m_gradientEditor.get(); }
 
 private:
+    void autoShowGradientEditor(QWidget* button, const std::shared_ptr<TavPresetItem>& item);
+    void autoHideGradientEditor();
+    void updateGradientEditor(const std::shared_ptr<TavPresetItem>& item);
     TLAppController() = default;
     void commonInit();
     // "Undo %@" / "Redo %@" for the manager's step when it belongs to the active tool or image.
@@ -319,6 +330,7 @@ private:
 
     static inline bool s_controllerAppeared = false;
     std::unique_ptr<TLColorEditorController> m_colorEditor;
+    std::unique_ptr<TLGradientEditorController> m_gradientEditor;
     QPointer<QDialog> m_featureController;
     QPointer<QDialog> m_filterController;
     QPointer<QDialog> m_adjustmentController;
