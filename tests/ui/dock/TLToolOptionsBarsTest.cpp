@@ -16,10 +16,12 @@
 #include "engine/tools/TavPaintTool.h"
 #include "engine/tools/TavSelectPolyLassoTool.h"
 #include "engine/tools/TavWetPaintTool.h"
+#include "engine/values/TavGradientPresetItem.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
 #include "tests/ui/dock/OptionsBarsFixture.h"
 #include "ui/controls/TLActionButton.h"
+#include "ui/controls/TLGradientButton.h"
 #include "ui/controls/TLPopUpButton2.h"
 #include "ui/dock/TLCropToolController.h"
 #include "ui/dock/TLFillToolControllers.h"
@@ -138,6 +140,14 @@ TEST_F(OptionsBarsTest, EveryToolsControllerNameMakesItsBarWhichLoadsItsLayoutAn
         EXPECT_EQ(bar->nibName(), QString::fromLatin1(row.layout));
         EXPECT_EQ(bar->view()->objectName(), QString::fromLatin1(row.layout));
         EXPECT_EQ(unknownNames(*bar, *tool), QStringList());
+        // A tool that holds a gradient shows it in a gradient button of the bar bound to its slot.
+        const TLGradientButton* gradientButton = nullptr;
+        for (const QWidget* child : bar->view()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (const auto* found = dynamic_cast<const TLGradientButton*>(child)) gradientButton = found;
+        EXPECT_EQ(gradientButton != nullptr, tool->needsGradient());
+        if (gradientButton) {
+            EXPECT_EQ(static_cast<TavPresetItem*>(gradientButton->gradientItem().get()), tool->gradientItem().get());
+        }
         if (row.brushSize) {
             ASSERT_TRUE(bar->sizePreviewDragLabel());
             EXPECT_EQ(bar->sizePreviewDragLabel()->boundProperty(), tipSizeOf(*tool));
