@@ -12,6 +12,7 @@
 #include "engine/properties/TLControlProtocol.h"
 #include "engine/tools/TavBucketFillTool.h"
 #include "engine/tools/TavCropTool.h"
+#include "engine/tools/TavGradientFillTool.h"
 #include "engine/tools/TavMoveTool.h"
 #include "engine/tools/TavPaintTool.h"
 #include "engine/tools/TavSelectPolyLassoTool.h"
@@ -155,6 +156,22 @@ TEST_F(OptionsBarsTest, EveryToolsControllerNameMakesItsBarWhichLoadsItsLayoutAn
             EXPECT_FALSE(bar->sizePreviewDragLabel());
         }
     }
+}
+
+// A gradient tool as the tools library makes it, without a dictionary: the bar's button still
+// shows a gradient, the one the tool then fills with.
+TEST_F(OptionsBarsTest, TheGradientBarShowsTheToolsGradientEvenForAToolMadeWithoutOne)
+{
+    const auto tool = TavPresetItem::create<TavGradientFillTool>();
+    ASSERT_EQ(tool->gradientItem(), nullptr);
+    ASSERT_TRUE(barFor(tool));
+    const TLGradientButton* button = nullptr;
+    for (const QWidget* child : bar->view()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (const auto* found = dynamic_cast<const TLGradientButton*>(child)) button = found;
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->shownImage().isNull());
+    ASSERT_NE(tool->gradientItem(), nullptr);
+    EXPECT_EQ(static_cast<TavPresetItem*>(button->gradientItem().get()), tool->gradientItem().get());
 }
 
 // ---- Painting bars ------------------------------------------------------------------------------
