@@ -43,8 +43,9 @@ constexpr QRect kPositionBoxFrame(0, 86, 160, 30);
 constexpr QRect kOpacityBoxFrame(160, 86, 160, 30);
 constexpr QRect kColorBoxFrame(0, 118, 160, 30);
 constexpr QRect kDeleteButtonFrame(220, 121, 80, 24);
-constexpr QRect kSmoothBoxFrame(0, 150, 160, 30);
-constexpr QRect kPigmentMixingBoxFrame(160, 150, 160, 30);
+constexpr QRect kSmoothBoxFrame(0, 150, 140, 30);
+constexpr QRect kPigmentMixingBoxFrame(140, 150, 180, 30);
+constexpr int kBoxLabelWidth = 60;
 // The header's view segment, left of the "+" button, as in the colour editor.
 constexpr int kGradientSegmentViewHeight = 16;
 constexpr QRect kGradientSegmentAccessory(kGradientWindowWidth - TLDragAndDropController::kAddAccessoryWidth - 49, 0, 49,
@@ -129,6 +130,12 @@ void TLGradientEditorController::configureWithUpdatePreview(bool updatePreview)
 {
     if (!m_editedGradient) return;
     if (updatePreview) m_gradientPreviewImageView->setGradient(m_editedGradient);
+    // The boxes are captioned with their properties' titles.
+    for (QWidget* child : m_containerView->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        auto* box = dynamic_cast<TLControlBox*>(child);
+        const auto property = box ? m_editedGradient->properties()->propertyForKey(box->propertyName()) : nullptr;
+        if (property) box->setLabelString(property->title());
+    }
     // Binding fills an empty colour slot of the boxes: that is no edit of a stop.
     m_writingScratchValues = true;
     m_editedGradient->properties()->configureView(m_containerView);
@@ -176,11 +183,14 @@ std::unique_ptr<QWidget> TLGradientEditorController::loadInterface()
     m_colorMultiSlider = new TLMultiSlider(m_containerView);
     m_colorMultiSlider->setGeometry(kColorSliderFrame);
     m_positionBox = new TLTextFieldBox(kPositionBoxFrame, m_containerView);
+    m_positionBox->setLabelWidth(kBoxLabelWidth);
     m_positionBox->setPropertyName(TavGradientPresetItem::kActiveHandlePositionKey);
     m_opacityBox = new TLTextFieldBox(kOpacityBoxFrame, m_containerView);
+    m_opacityBox->setLabelWidth(kBoxLabelWidth);
     m_opacityBox->setPropertyName(TavGradientPresetItem::kActiveHandleOpacityKey);
     m_colorBox = new TLColorButtonBox(kColorBoxFrame, m_containerView);
     m_colorBox->setPropertyName(TavGradientPresetItem::kActiveHandleColorItemKey);
+    m_colorBox->setLabelString(QStringLiteral("Color"));
     m_deleteHandleButton = new TLButton(m_containerView, TLControlSize::Small);
     m_deleteHandleButton->setText(QStringLiteral("Delete"));
     m_deleteHandleButton->setGeometry(kDeleteButtonFrame);
