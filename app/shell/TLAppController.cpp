@@ -3,8 +3,10 @@
 #include "app/shell/TLMainWindowMenu.h"
 #include "ui/controls/TLColorEditors.h"
 #include "ui/controls/TLImageEditors.h"
+#include "ui/controls/TLGradientEditors.h"
 #include "ui/controls/TLEventMonitor.h"
 #include "ui/presets/TLColorEditorController.h"
+#include "ui/presets/TLGradientEditorController.h"
 
 #include "engine/canvasview/TLCanvas2Controller.h"
 #include "engine/canvasview/TLCanvasTouchController.h"
@@ -96,6 +98,8 @@ void TLAppController::commonInit()
     TLEventMonitor::sharedInstance().addKeysEventMonitor();
     TLColorEditors::installSharedEditor([this](TLColorEditorDelegate* caller, const std::shared_ptr<TavColorPresetItem>& color) { showColorEditor(caller, color); });
     TLImageEditors::installSharedEditor([this](TLImageEditorDelegate* caller, const std::shared_ptr<TavImagePresetItem>& image) { showPatternEditor(caller, image); });
+    TLGradientEditors::installSharedEditor(
+        [this](TLGradientEditorDelegate* caller, const std::shared_ptr<TavGradientPresetItem>& gradient) { showGradientEditor(caller, gradient); });
     const auto center = TavNotificationCenter::defaultCenter();
     const auto observe = [this, &center](const QString& name, void (TLAppController::*handler)(const TavNotification&)) {
         center->addObserverSelectorNameObject(

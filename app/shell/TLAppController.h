@@ -40,6 +40,9 @@ class TLColorEditorDelegate;
 class TLImageEditorDelegate;
 class TLPatternEditorController;
 class TavImagePresetItem;
+class TavGradientPresetItem;
+class TLGradientEditorController;
+class TLGradientEditorDelegate;
 class TLDocument;
 class TLDocumentController;
 class TavNotification;
@@ -303,8 +306,8 @@ public:
     // The value buttons of the preset panels; there is no brush button yet, so no brush button is
     // ever found.
     bool isValueButtonOfKind(const QWidget& widget, TLEditorKind kind) const override;
-    // The colour and pattern editors are the ones there are so far: the brush and gradient editors
-    // are never open, so showing reopens none, hiding has none to close, refreshing none to refresh.
+    // The colour, pattern and gradient editors: the brush editor is never open, so showing reopens
+    // none, hiding has none to close, refreshing none to refresh.
     void autoShowEditor(TLEditorKind kind, QWidget* button, const std::shared_ptr<TavPresetItem>& item) override;
     void autoHideEditor(TLEditorKind kind) override;
     void updateEditor(TLEditorKind kind, const std::shared_ptr<TavPresetItem>& item) override;
@@ -324,8 +327,16 @@ public:
     void autoShowPatternEditorImageItem(QWidget* caller, const std::shared_ptr<TavImagePresetItem>& imageItem);
     void autoHidePatternEditor();
     void updatePatternEditorWithImageItem(const std::shared_ptr<TavImagePresetItem>& imageItem);
+    // The one standalone gradient editor, as the colour editor: made on first use after loading
+    // the gradients library's group, editing the item, else a copy of the current gradient.
+    TLGradientEditorController* showGradientEditor(TLGradientEditorDelegate* caller, const std::shared_ptr<TavGradientPresetItem>& gradientItem);
+    // Null before the first showGradientEditor.
+    TLGradientEditorController* gradientEditor() const { return m_gradientEditor.get(); }
 
 private:
+    void autoShowGradientEditor(QWidget* button, const std::shared_ptr<TavPresetItem>& item);
+    void autoHideGradientEditor();
+    void updateGradientEditor(const std::shared_ptr<TavPresetItem>& item);
     TLAppController() = default;
     void commonInit();
     // "Undo %@" / "Redo %@" for the manager's step when it belongs to the active tool or image.
@@ -347,6 +358,7 @@ private:
     static inline bool s_controllerAppeared = false;
     std::unique_ptr<TLColorEditorController> m_colorEditor;
     std::unique_ptr<TLPatternEditorController> m_patternEditor;
+    std::unique_ptr<TLGradientEditorController> m_gradientEditor;
     QPointer<QDialog> m_featureController;
     QPointer<QDialog> m_filterController;
     QPointer<QDialog> m_adjustmentController;

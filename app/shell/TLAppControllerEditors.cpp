@@ -9,6 +9,9 @@
 #include "ui/controls/TLImageEditorDelegate.h"
 #include "ui/presets/TLColorEditorController.h"
 #include "ui/presets/TLPatternEditorController.h"
+#include "engine/values/TavGradientPresetItem.h"
+#include "engine/values/TavGradientsPresetContainer.h"
+#include "ui/presets/TLGradientEditorController.h"
 
 #include <QApplication>
 
@@ -61,6 +64,7 @@ TLColorEditorController* TLAppController::showColorEditor(TLColorEditorDelegate*
 void TLAppController::autoShowEditor(TLEditorKind kind, QWidget* button, const std::shared_ptr<TavPresetItem>& item)
 {
     if (kind == TLEditorKind::Pattern) return autoShowPatternEditorImageItem(button, std::dynamic_pointer_cast<TavImagePresetItem>(item));
+    if (kind == TLEditorKind::Gradient) return autoShowGradientEditor(button, item);
     if (kind != TLEditorKind::Color || !m_colorEditor || !m_colorEditor->autoShow()) return;
     showColorEditor(dynamic_cast<TLColorEditorDelegate*>(button), std::dynamic_pointer_cast<TavColorPresetItem>(item));
 }
@@ -68,6 +72,7 @@ void TLAppController::autoShowEditor(TLEditorKind kind, QWidget* button, const s
 void TLAppController::autoHideEditor(TLEditorKind kind)
 {
     if (kind == TLEditorKind::Pattern) return autoHidePatternEditor();
+    if (kind == TLEditorKind::Gradient) return autoHideGradientEditor();
     if (kind != TLEditorKind::Color || !m_colorEditor) return;
     QWidget* window = m_colorEditor->window();
     m_colorEditor->setAutoShow(window->isVisible());
@@ -77,6 +82,7 @@ void TLAppController::autoHideEditor(TLEditorKind kind)
 void TLAppController::updateEditor(TLEditorKind kind, const std::shared_ptr<TavPresetItem>& item)
 {
     if (kind == TLEditorKind::Pattern) return updatePatternEditorWithImageItem(std::dynamic_pointer_cast<TavImagePresetItem>(item));
+    if (kind == TLEditorKind::Gradient) return updateGradientEditor(item);
     if (kind != TLEditorKind::Color || !m_colorEditor || !m_colorEditor->window()->isVisible()) return;
     if (const auto color = std::dynamic_pointer_cast<TavColorPresetItem>(item)) m_colorEditor->setEditedColor(color);
 }
@@ -127,4 +133,52 @@ void TLAppController::autoHidePatternEditor()
 void TLAppController::updatePatternEditorWithImageItem(const std::shared_ptr<TavImagePresetItem>& imageItem)
 {
     if (m_patternEditor && imageItem && m_patternEditor->window()->isVisible()) m_patternEditor->setEditedImage(imageItem);
+}
+
+// ---- The gradient editor ---------------------------------------------------------------------------
+
+TLGradientEditorController* TLAppController::showGradientEditor(TLGradientEditorDelegate* caller,
+                                                                const std::shared_ptr<TavGradientPresetItem>& gradientItem)
+{
+    const auto gradients = std::dynamic_pointer_cast<TavGradientsPresetContainer>(TavPresetManager::sharedInstance().gradientsContainer());
+    if (gradients && !gradients->isCurrentGroupLoaded()) {
+        showProgressAlertWithTitleDescProgressCancel(QString(), QStringLiteral("Loading..."), 1, nullptr);
+        gradients->loadCurrentGroup();
+        hideProgressAlert();
+    }
+    if (!m_gradientEditor) {
+        m_gradientEditor = std::make_unique<TLGradientEditorController>();
+        m_gradientEditor->setStandalone(true);
+        // As the colour editor: the window goes with the main window and before the application.
+        const auto release = [this] { m_gradientEditor.reset(); };
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, m_gradientEditor->window(), release);
+        if (m_mainWindow) QObject::connect(m_mainWindow, &QObject::destroyed, m_gradientEditor->window(), release);
+    }
+    m_gradientEditor->setDelegate(caller);
+    std::shared_ptr<TavGradientPresetItem> edited = gradientItem;
+    if (!edited && gradients)
+        if (const auto current = gradients->currentGradient()) edited = std::static_pointer_cast<TavGradientPresetItem>(current->copy());
+    m_gradientEditor->setEditedGradient(edited);
+    if (!m_gradientEditor->window()->isVisible()) m_gradientEditor->showAsChildWindowOf(m_mainWindow);
+    return m_gradientEditor.get();
+}
+
+void TLAppController::autoShowGradientEditor(QWidget* button, const std::shared_ptr<TavPresetItem>& item)
+{
+    if (!m_gradientEditor || !m_gradientEditor->autoShow()) return;
+    showGradientEditor(dynamic_cast<TLGradientEditorDelegate*>(button), std::dynamic_pointer_cast<TavGradientPresetItem>(item));
+}
+
+void TLAppController::autoHideGradientEditor()
+{
+    if (!m_gradientEditor) return;
+    QWidget* window = m_gradientEditor->window();
+    m_gradientEditor->setAutoShow(window->isVisible());
+    if (window->isVisible()) window->close();
+}
+
+void TLAppController::updateGradientEditor(const std::shared_ptr<TavPresetItem>& item)
+{
+    if (!m_gradientEditor || !m_gradientEditor->window()->isVisible()) return;
+    if (const auto gradient = std::dynamic_pointer_cast<TavGradientPresetItem>(item)) m_gradientEditor->setEditedGradient(gradient);
 }

@@ -42,6 +42,23 @@ void TavTool::commonInit()
 void TavTool::buildProperties()
 {
     TavPresetTool::buildProperties();
+    // The gradient is a slot of the options, so that a gradient button of the options bar binds to it.
+    // The slot holds no nil: a tool made without a dictionary gets the default gradient when asked.
+    if (needsGradient()) {
+        properties()->addObjectNamedNilAllowed(QStringLiteral("gradient"), false);
+        registerObjectAccessors(
+            QStringLiteral("gradient"),
+            [this] {
+                if (!gradientItem()) {
+                    const SubObjectTransfer transfer;
+                    setGradientItem(TavGradientPresetItem::defaultGradient());
+                }
+                return std::static_pointer_cast<TavPropertyObject>(gradientItem());
+            },
+            [this](const std::shared_ptr<TavPropertyObject>& object) {
+                if (const auto gradient = std::dynamic_pointer_cast<TavGradientPresetItem>(object)) setGradient(gradient);
+            });
+    }
     if (symmetryAllowed()) buildSymmetryProperties();
 }
 

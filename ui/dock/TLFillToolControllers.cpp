@@ -7,15 +7,28 @@
 #include "ui/dock/TLPresetChange.h"
 #include "ui/dock/TLSymmetryMenu.h"
 
+#include <QSize>
+
+#include <optional>
+
 namespace {
 
 const QString kFillModeKey = QStringLiteral("mode");
 
+// A fill's value button first: the class and the tool's object slot it shows.
+struct FillValueButton {
+    const char* className;
+    const char* key;
+};
+constexpr FillValueButton kGradientButton{"TLGradientButton", "gradient"};
+constexpr QSize kFillValueButtonSize(60, 24);
+
 // The tool's options, with Done and Cancel for the fills shown over the layer.
 template<class Bar>
-QWidget* buildFillBar(Bar& bar, const std::vector<TLBarOption>& keys)
+QWidget* buildFillBar(Bar& bar, std::optional<FillValueButton> valueButton, const std::vector<TLBarOption>& keys)
 {
     TLOptionsBarLayout layout;
+    if (valueButton) layout.addObjectButton(QString::fromLatin1(valueButton->className), QString::fromLatin1(valueButton->key), kFillValueButtonSize);
     layout.addToolOptions(bar, keys);
     if constexpr (std::is_base_of_v<TLManagedFillToolController, Bar>) {
         layout.addSpacing();
@@ -50,15 +63,15 @@ const std::vector<TLBarOption> kBucketKeys{"tolerance",          "sample",      
 const bool kFillBarsRegistered =
     TLOptionsBarLayout::registerBar<TLFillToolController>(
         "TLFillToolController", "TLFillTool",
-        [](TLFillToolController& bar) { return buildFillBar(bar, {"opacity", "blending", "lockTransparency"}); }) &&
+        [](TLFillToolController& bar) { return buildFillBar(bar, std::nullopt, {"opacity", "blending", "lockTransparency"}); }) &&
     TLOptionsBarLayout::registerBar<TLPatternFillToolController>("TLPatternFillToolController", "TLPatternFillTool",
                                                                  [](TLPatternFillToolController& bar) {
-                                                                     return buildFillBar(bar, {"opacity", "blending", "lockTransparency", "scale"});
+                                                                     return buildFillBar(bar, std::nullopt, {"opacity", "blending", "lockTransparency", "scale"});
                                                                  }) &&
     TLOptionsBarLayout::registerBar<TLGradientFillToolController>(
         "TLGradientFillToolController", "TLGradientFillTool",
         [](TLGradientFillToolController& bar) {
-            return buildFillBar(bar, {"shape", "opacity", "blending", "lockTransparency", "invert", "smooth", "pigmentMixing", "repeat", "dither",
+            return buildFillBar(bar, kGradientButton, {"shape", "opacity", "blending", "lockTransparency", "invert", "smooth", "pigmentMixing", "repeat", "dither",
                                  "preview"});
         }) &&
     TLOptionsBarLayout::registerBar<TLBucketFillToolController>(

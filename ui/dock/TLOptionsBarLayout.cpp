@@ -10,10 +10,12 @@
 #include "ui/controls/TLLabel.h"
 #include "ui/controls/TLPopUpButton2.h"
 #include "ui/controls/TLPopUpButtonBox.h"
+#include "ui/controls/TLPropertyObjectButton.h"
 #include "ui/controls/TLSegmentControl.h"
 #include "ui/controls/TLStepper.h"
 #include "ui/controls/TLTextField.h"
 #include "ui/controls/TLTextFieldStepperBox.h"
+#include "ui/controls/TLViewRegistry.h"
 #include "ui/dock/TLToolOptions2Controller.h"
 
 #include <QFontMetrics>
@@ -108,6 +110,15 @@ void TLOptionsBarLayout::addOptions(const std::shared_ptr<TavProperties>& proper
 void TLOptionsBarLayout::addToolOptions(const TLToolOptions2Controller& bar, const std::vector<TLBarOption>& options)
 {
     addOptions(bar.tool() ? bar.tool()->properties() : nullptr, options);
+}
+
+QWidget* TLOptionsBarLayout::addObjectButton(const QString& className, const QString& key, const QSize& size)
+{
+    auto* button = TLViewRegistry::createRequiredWithClassNameFrame<TLPropertyObjectButton>(className, QRect(QPoint(), size), m_view);
+    button->setPropertyName(key);
+    button->setFixedSize(size);
+    m_row->addWidget(button);
+    return button;
 }
 
 TLButton* TLOptionsBarLayout::addActionButton(const QString& title, const QString& actionName)

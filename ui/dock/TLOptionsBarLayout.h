@@ -16,6 +16,7 @@
 #include <memory>
 
 class QHBoxLayout;
+class QSize;
 class QWidget;
 class TLButton;
 class TLCheckBox;
@@ -64,6 +65,8 @@ public:
     void addOptions(const std::shared_ptr<TavProperties>& properties, const std::vector<TLBarOption>& options);
     // The same for the bar's tool's properties.
     void addToolOptions(const TLToolOptions2Controller& bar, const std::vector<TLBarOption>& options);
+    // A value button of the registered class (TLGradientButton, ...) for the object slot of the key.
+    QWidget* addObjectButton(const QString& className, const QString& key, const QSize& size);
     // A button that performs the property set's action of the name.
     TLButton* addActionButton(const QString& title, const QString& actionName);
     // A button that calls the function with itself when clicked.

@@ -39,6 +39,7 @@ TLGenericPresetViewerItem* TLGenericPresetViewerController::makeCell(TLGenericPr
     cell->itemImageView()->show();
     cell->backgroundView()->show();
     cell->setBackgroundColor(m_cellBackgroundColor);
+    if (m_cellBackgroundPattern) cell->backgroundView()->setBackgroundPattern(*m_cellBackgroundPattern);
     return cell;
 }
 

@@ -6,6 +6,7 @@
 
 #include "ui/presets/TLGenericPresetViewerDataSource.h"
 
+#include <QBrush>
 #include <QColor>
 
 #include <memory>
@@ -27,6 +28,9 @@ public:
     void setViewMode(qint32 mode) { m_viewMode = mode; }
     const std::optional<QColor>& cellBackgroundColor() const { return m_cellBackgroundColor; }
     void setCellBackgroundColor(const std::optional<QColor>& color) { m_cellBackgroundColor = color; }
+    // A pattern (the checkerboard under gradients) in place of the cells' colour.
+    const std::optional<QBrush>& cellBackgroundPattern() const { return m_cellBackgroundPattern; }
+    void setCellBackgroundPattern(const std::optional<QBrush>& pattern) { m_cellBackgroundPattern = pattern; }
     // While true the viewer shows no items.
     bool itemsHidden() const { return m_itemsHidden; }
     void setItemsHidden(bool hidden) { m_itemsHidden = hidden; }
@@ -50,6 +54,7 @@ private:
     std::shared_ptr<TavPresetContainer> m_presetContainer;
     qint32 m_viewMode = 0;
     std::optional<QColor> m_cellBackgroundColor;
+    std::optional<QBrush> m_cellBackgroundPattern;
     bool m_itemsHidden = false;
 };
 

@@ -49,6 +49,10 @@ void TLMultiSlider::setBackgroundImage(const TavBitmapImage& image)
 
 void TLMultiSlider::setBackgroundColor(const QColor& color) { m_bottomView->setBackgroundColor(color); }
 
+void TLMultiSlider::setBackgroundPattern(const QBrush& pattern) { m_bottomView->setBackgroundPattern(pattern); }
+
+QPixmap TLMultiSlider::backgroundPixmap() const { return m_backgroundImageView->pixmap(); }
+
 void TLMultiSlider::setBackgroundHeight(double height)
 {
     m_backgroundHeight = height;

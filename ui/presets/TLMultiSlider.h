@@ -16,7 +16,9 @@
 #include "platform/TavGeometry.h"
 #include "util/TavBitmapImage.h"
 
+#include <QBrush>
 #include <QList>
+#include <QPixmap>
 #include <QWidget>
 
 #include <memory>
@@ -50,6 +52,10 @@ public:
     // ---- Track and layout inputs ----------------------------------------------------------------
     void setBackgroundImage(const TavBitmapImage& image);
     void setBackgroundColor(const QColor& color);
+    // A pattern (the checkerboard under an opacity bar) in place of the colour.
+    void setBackgroundPattern(const QBrush& pattern);
+    // The track's picture as shown now.
+    QPixmap backgroundPixmap() const;
     double backgroundHeight() const { return m_backgroundHeight; }
     void setBackgroundHeight(double height);
     double backgroundOriginY() const { return m_backgroundOriginY; }

@@ -44,6 +44,9 @@
 #include "ui/controls/TLColorButton.h"
 #include "ui/presets/TLAreaSlider.h"
 #include "ui/presets/TLColorEditorController.h"
+#include "engine/values/TavGradientPresetItem.h"
+#include "ui/presets/TLGradientEditorController.h"
+#include "ui/presets/TLMultiSlider.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "tests/engine/properties/TavPropertiesTestSupport.h"
@@ -335,6 +338,62 @@ TEST_F(AppControllerTest, AColourButtonOpensTheSharedEditorWhichEditsItsColourLi
     EXPECT_EQ(editor->editedColor(), third) << "a closed editor is left alone";
 
     // The button goes first: the editor forgets it.
+    delete button;
+    EXPECT_EQ(editor->delegate(), nullptr);
+}
+
+// A plain gradient button opens the one standalone gradient editor above the main window; a drag
+// of a colour stop edits the button's gradient live and the button repaints; the options bars
+// hide, reopen and refresh the editor.
+TEST_F(AppControllerTest, AGradientButtonOpensTheSharedEditorWhoseStopDragsRepaintTheButton)
+{
+    const auto owner = std::make_shared<proptest::Owner>();
+    const auto set = owner->makeSet();
+    // Any object slot does: the button shows whatever gradient it holds.
+    const auto gradient = TavGradientPresetItem::createWithColor1AndColor2(TavColorPresetItem::createWithRedGreenBlue(1, 0, 0),
+                                                                           TavColorPresetItem::createWithRedGreenBlue(0, 0, 1));
+    owner->colorItem = gradient;
+    auto* button = new TLGradientButton(window);
+    button->resize(60, 30);
+    button->setPropertyName(QStringLiteral("colorItem"));
+    set->configureObjectView(window);
+    TLSettings::setIntegerForKey(TLGradientEditorController::Editor, TLSettingGradientEditorViewKey);
+    button->click();
+    TLGradientEditorController* editor = app->gradientEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->standalone());
+    EXPECT_TRUE(editor->window()->isVisible());
+    EXPECT_EQ(editor->editedGradient(), gradient);
+    EXPECT_EQ(editor->delegate(), button);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 2000)) << "the main window stays the active one";
+
+    // The blue stop dragged from the right end to a fifth of the track.
+    TLMultiSlider& colors = *editor->colorMultiSlider();
+    const TavRect track = colors.trackRect();
+    const auto at = [&](double value) { return QPoint(int(std::lround(track.minX() + value * track.width())), colors.height() / 2); };
+    const TavBitmapImage before = button->shownImage();
+    QTest::mousePress(&colors, Qt::LeftButton, {}, at(1));
+    QMouseEvent move(QEvent::MouseMove, at(0.2), colors.mapToGlobal(QPointF(at(0.2))), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&colors, &move);
+    QTest::mouseRelease(&colors, Qt::LeftButton, {}, at(0.2));
+    EXPECT_NEAR(gradient->colorStops().last()->position(), 0.2, 0.01);
+    EXPECT_FALSE(button->shownImage().isSameImage(before)) << "the button repaints with the live edit";
+    EXPECT_LT(button->shownImage().bitmap().pixelColor(45, 10).red(), 15);
+
+    app->autoHideEditor(TLEditorKind::Gradient);
+    EXPECT_FALSE(editor->window()->isVisible());
+    EXPECT_TRUE(editor->autoShow());
+    const auto other = TavGradientPresetItem::defaultGradient();
+    app->autoShowEditor(TLEditorKind::Gradient, button, other);
+    EXPECT_TRUE(editor->window()->isVisible());
+    EXPECT_EQ(editor->editedGradient(), other);
+    const auto third = TavGradientPresetItem::defaultGradient();
+    app->updateEditor(TLEditorKind::Gradient, third);
+    EXPECT_EQ(editor->editedGradient(), third);
+    editor->window()->close();
+    app->updateEditor(TLEditorKind::Gradient, other);
+    EXPECT_EQ(editor->editedGradient(), third) << "a closed editor is left alone";
+
     delete button;
     EXPECT_EQ(editor->delegate(), nullptr);
 }

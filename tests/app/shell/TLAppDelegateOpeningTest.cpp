@@ -138,7 +138,10 @@ TEST_F(AppDelegateOpeningTest, ARefusedFileTellsItsErrorOnceAndTheChainGoesOn)
         delegate().applicationOpenFiles({path});
         settleOpening();
         // The documents' own open of a file nothing took reads it on a worker first.
-        for (int ticks = 0; ticks < kMaxTicksToProcess && host->alerts.isEmpty(); ++ticks) tick(0.02);
+        testsupport::eventsUntil([&] {
+            tick(0.02);
+            return !host->alerts.isEmpty();
+        });
         tick(0.1);
         EXPECT_EQ(host->progress.size(), c.sheet ? 1 : 0);
         EXPECT_EQ(host->hideCount, c.sheet ? 1 : 0);

@@ -13,14 +13,17 @@
 #include "engine/tools/TavBucketFillTool.h"
 #include "engine/tools/TavCropTool.h"
 #include "engine/tools/TavElastifyTool.h"
+#include "engine/tools/TavGradientFillTool.h"
 #include "engine/tools/TavMoveTool.h"
 #include "engine/tools/TavPaintTool.h"
 #include "engine/tools/TavSelectPolyLassoTool.h"
 #include "engine/tools/TavWetPaintTool.h"
+#include "engine/values/TavGradientPresetItem.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
 #include "tests/ui/dock/OptionsBarsFixture.h"
 #include "ui/controls/TLActionButton.h"
+#include "ui/controls/TLGradientButton.h"
 #include "ui/controls/TLPopUpButton2.h"
 #include "ui/controls/TLStepper.h"
 #include "ui/controls/TLTextField.h"
@@ -144,6 +147,14 @@ TEST_F(OptionsBarsTest, EveryToolsControllerNameMakesItsBarWhichLoadsItsLayoutAn
         EXPECT_EQ(bar->nibName(), QString::fromLatin1(row.layout));
         EXPECT_EQ(bar->view()->objectName(), QString::fromLatin1(row.layout));
         EXPECT_EQ(unknownNames(*bar, *tool), QStringList());
+        // A tool that holds a gradient shows it in a gradient button of the bar bound to its slot.
+        const TLGradientButton* gradientButton = nullptr;
+        for (const QWidget* child : bar->view()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (const auto* found = dynamic_cast<const TLGradientButton*>(child)) gradientButton = found;
+        EXPECT_EQ(gradientButton != nullptr, tool->needsGradient());
+        if (gradientButton) {
+            EXPECT_EQ(static_cast<TavPresetItem*>(gradientButton->gradientItem().get()), tool->gradientItem().get());
+        }
         if (row.brushSize) {
             ASSERT_TRUE(bar->sizePreviewDragLabel());
             EXPECT_EQ(bar->sizePreviewDragLabel()->boundProperty(), tipSizeOf(*tool));
@@ -171,6 +182,22 @@ TEST_F(OptionsBarsTest, LiquifySizeAndStrengthFollowTheMode)
         }
         EXPECT_EQ(elastify->sizeBox()->textField()->text(), size->displayValue(size->value())) << mode;
     }
+}
+
+// A gradient tool as the tools library makes it, without a dictionary: the bar's button still
+// shows a gradient, the one the tool then fills with.
+TEST_F(OptionsBarsTest, TheGradientBarShowsTheToolsGradientEvenForAToolMadeWithoutOne)
+{
+    const auto tool = TavPresetItem::create<TavGradientFillTool>();
+    ASSERT_EQ(tool->gradientItem(), nullptr);
+    ASSERT_TRUE(barFor(tool));
+    const TLGradientButton* button = nullptr;
+    for (const QWidget* child : bar->view()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (const auto* found = dynamic_cast<const TLGradientButton*>(child)) button = found;
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->shownImage().isNull());
+    ASSERT_NE(tool->gradientItem(), nullptr);
+    EXPECT_EQ(static_cast<TavPresetItem*>(button->gradientItem().get()), tool->gradientItem().get());
 }
 
 // ---- Painting bars ------------------------------------------------------------------------------
