@@ -158,6 +158,21 @@ bool keepsOutputInRAM(const TavStorage2& output, const TavStorage2& input, const
 }
 }  // namespace
 
+namespace {
+// A per-pixel pass over at most this many bytes of target runs on the calling thread: the
+// pixels of a tile it has just read back or computed lie in its caches, and fanning the rows out
+// moves them to other cores' caches and wakes the workers, which cost more than the pass (a
+// colour overlay's passes over a 1 MiB tile ran twice as long over 15 cores as on one, more so
+// with the machine busy). Larger passes, and kernels that read a neighbourhood, fan out.
+constexpr size_t kPerPixelBytesForOneThread = size_t(4) << 20;
+
+bool runsOnCallingThread(const TavOperation2& operation, const TavCPURowPass& rows)
+{
+    const size_t bytes = size_t(rows.area.width) * size_t(rows.area.height) * size_t(rows.target.bytesPerPixel);
+    return operation.cpuRowsArePerPixel() && bytes <= kPerPixelBytesForOneThread;
+}
+}  // namespace
+
 bool TavCPURows::inputsPairUp(const TavOperation2& operation)
 {
     const TavStorage2* input1 = operation.inputStorage1().get();
@@ -208,7 +223,12 @@ void TavCPURows::run(TavOperation2& operation, const std::optional<TavRect>& kep
         if (!target.data) return;
         const TavCPURowPass rows{pass, passes, source, target, source2, area};
         const TavOperation2& kernel = operation;
-        TavParallelRows::apply(size_t(rows.area.height), [&](size_t y) { kernel.processCPURow(rows, rows.area.y + int(y)); });
+        const auto row = [&](size_t y) { kernel.processCPURow(rows, rows.area.y + int(y)); };
+        if (runsOnCallingThread(operation, rows)) {
+            for (size_t y = 0; y < size_t(rows.area.height); ++y) row(y);
+        } else {
+            TavParallelRows::apply(size_t(rows.area.height), row);
+        }
         source = target;
     }
 }

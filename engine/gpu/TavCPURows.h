@@ -80,13 +80,18 @@ struct TavPixelWords {
 
     [[gnu::always_inline]] static Words alpha(Words pixels) { return pixels >> 24; }
     [[gnu::always_inline]] static Words withAlpha(Words pixels, Words alpha) { return (pixels & 0x00ffffffu) | alpha << 24; }
-    // TavUnorm8's conversions lane by lane.
-    [[gnu::always_inline]] static Floats toFloat(Words values) { return __builtin_convertvector(values, Floats) * (1.0f / 255.0f); }
+    // TavUnorm8's conversions lane by lane, of channel values 0 … 255. Both convert through
+    // signed integers, which the processor converts in one instruction and these values fit: an
+    // unsigned conversion takes several where the vector unit has none (before AVX-512).
+    [[gnu::always_inline]] static Floats toFloat(Words values)
+    {
+        return __builtin_convertvector(__builtin_convertvector(values, Ints), Floats) * (1.0f / 255.0f);
+    }
     [[gnu::always_inline]] static Words fromFloat(Floats values)
     {
         values = values <= 0.0f ? Floats{} : values;
         values = values >= 1.0f ? Floats{} + 1.0f : values;
-        return __builtin_convertvector(values * 255.0f + 0.5f, Words);
+        return __builtin_convertvector(__builtin_convertvector(values * 255.0f + 0.5f, Ints), Words);
     }
 
     // out pixel i = pixel(in pixel i) for i in 0 … count − 1, a vector of pixels at a time; the
@@ -124,6 +129,8 @@ struct TavPixelWords {
     [[gnu::always_inline]] static void store(uint8_t* pixels, Words words) { std::memcpy(pixels, &words, sizeof words); }
 
 private:
+    using Ints = int32_t __attribute__((vector_size(TavVectorWidth::kBytes)));
+
     static Words loadPart(const uint8_t* pixels, size_t bytes)
     {
         Words words{};
@@ -180,7 +187,8 @@ public:
     static bool inputsPairUp(const TavOperation2& operation);
 
     // Runs every pass of the operation's rows from its input 1 (and input 2) into its output, rows of a pass
-    // spread over all cores and every row of a pass done before the next pass starts. With a
+    // spread over all cores (on the calling thread alone for a per-pixel pass over a tile) and every
+    // row of a pass done before the next pass starts. With a
     // kept document area the last pass computes the output pixels over it and each earlier pass
     // what the operation's phase rect of the area says the next one reads; without, every pass
     // computes its whole target. An output the last pass computes whole is not read back; any

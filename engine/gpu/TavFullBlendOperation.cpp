@@ -107,13 +107,20 @@ void compositeRow(const NormalComposite& normal, const uint8_t* bottom, const ui
         composite(bottom, top, out, count);
         return;
     }
-    // A block of pixels whose tops are all clear or all opaque is the bottom or the top whole.
+    // A block of pixels whose tops are all clear or all opaque is the bottom or the top whole,
+    // copied through registers: the output may be one of the inputs, and a library call per
+    // block costs more than the copy.
+    const auto copyBlock = [](const uint8_t* from, uint8_t* to) {
+        uint8_t block[kBlockPixels * 4];
+        std::memcpy(block, from, sizeof block);
+        std::memcpy(to, block, sizeof block);
+    };
     int x = 0;
     for (; x + kBlockPixels <= count; x += kBlockPixels) {
         const size_t at = size_t(x) * 4;
         switch (blockAlpha(top + at)) {
-        case BlockAlpha::Opaque: std::memmove(out + at, top + at, kBlockPixels * 4); break;
-        case BlockAlpha::Clear: std::memmove(out + at, bottom + at, kBlockPixels * 4); break;
+        case BlockAlpha::Opaque: copyBlock(top + at, out + at); break;
+        case BlockAlpha::Clear: copyBlock(bottom + at, out + at); break;
         case BlockAlpha::Mixed: composite(bottom + at, top + at, out + at, kBlockPixels); break;
         }
     }

@@ -19,6 +19,7 @@ public:
     bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override;
     bool prepareCPURows() override;
     void processCPURow(const TavCPURowPass& pass, int y) const override;
+    bool cpuRowsArePerPixel() const override { return true; }
 
 protected:
     friend class TavOperation2;

@@ -5,7 +5,6 @@
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavShaderResource.h"
 
-#include <cstring>
 
 namespace {
 const bool tavFullBlendSingleInputOperationRegistered = TavOperationRegistry::registerOperation<TavFullBlendSingleInputOperation>(
@@ -42,23 +41,29 @@ bool TavFullBlendSingleInputOperation::hasCPURowsForFormats(int64_t inputFormat,
 
 bool TavFullBlendSingleInputOperation::prepareCPURows()
 {
-    const float opacity = TavOperationParameters::floatValue(*this, QStringLiteral("inputAlpha"), 1.0f);
+    m_opacity = TavOperationParameters::floatValue(*this, QStringLiteral("inputAlpha"), 1.0f);
     const bool opaqueTop = TavOperationParameters::intValue(*this, QStringLiteral("forceOpaqueTop")) == 1;
     const bool opaqueResult = TavOperationParameters::intValue(*this, QStringLiteral("resultMode")) == 2;
-    for (int alpha = 0; alpha < 256; ++alpha)
-        m_alphas[size_t(alpha)] = opaqueResult ? 255 : TavUnorm8::fromFloat((opaqueTop ? 1.0f : TavUnorm8::toFloat(uint8_t(alpha))) * opacity);
+    // An alpha the same for every pixel: opaque, or the opaque top at the opacity.
+    m_fixedAlpha.reset();
+    if (opaqueResult) m_fixedAlpha = 255;
+    else if (opaqueTop) m_fixedAlpha = TavUnorm8::fromFloat(m_opacity);
     return true;
 }
 
 void TavFullBlendSingleInputOperation::processCPURow(const TavCPURowPass& pass, int y) const
 {
+    using W = TavPixelWords;
     TavCPURows::forAreaOfRow(pass, y, [this](const uint8_t* in, uint8_t* out, int count) {
         // The colours as they are, each alpha at the opacity.
-        for (int x = 0; x < count; ++x) {
-            uint32_t pixel;
-            std::memcpy(&pixel, in + 4 * x, 4);
-            pixel = (pixel & 0x00ffffffu) | uint32_t(m_alphas[pixel >> 24]) << 24;
-            std::memcpy(out + 4 * x, &pixel, 4);
+        if (m_fixedAlpha) {
+            const W::Words alpha = W::Words{} + *m_fixedAlpha;
+            W::mapPixels(in, out, count, [alpha](W::Words pixels) { return W::withAlpha(pixels, alpha); });
+            return;
         }
+        const float opacity = m_opacity;
+        W::mapPixels(in, out, count, [opacity](W::Words pixels) {
+            return W::withAlpha(pixels, W::fromFloat(W::toFloat(W::alpha(pixels)) * opacity));
+        });
     });
 }

@@ -6,8 +6,8 @@
 
 #include "engine/gpu/TavOperation2.h"
 
-#include <array>
 #include <cstdint>
+#include <optional>
 
 class TavFullBlendSingleInputOperation final : public TavOperation2 {
 public:
@@ -16,6 +16,7 @@ public:
     bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override;
     bool prepareCPURows() override;
     void processCPURow(const TavCPURowPass& pass, int y) const override;
+    bool cpuRowsArePerPixel() const override { return true; }
 
 protected:
     friend class TavOperation2;
@@ -24,6 +25,7 @@ protected:
     void setUniforms() override;
 
 private:
-    // The output alpha of each input alpha.
-    std::array<uint8_t, 256> m_alphas{};
+    float m_opacity = 1.0f;
+    // The output alpha where it does not depend on the input's.
+    std::optional<uint32_t> m_fixedAlpha;
 };

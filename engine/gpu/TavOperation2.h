@@ -397,6 +397,9 @@ public:
     virtual bool prepareCPURows() { return true; }
     // Row y of the pass's target; called from several threads at once, each with its own rows.
     virtual void processCPURow(const TavCPURowPass& /*pass*/, int /*y*/) const {}
+    // Whether a pixel of a row costs about what reading and writing it does (a per-pixel kernel,
+    // no neighbourhood): such a pass over a tile runs on the calling thread (see TavCPURows::run).
+    virtual bool cpuRowsArePerPixel() const { return false; }
     bool drawsCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const
     {
         return cpuRowsPreferred() && hasCPURowsForFormats(inputFormat, outputFormat);

@@ -32,6 +32,8 @@ public:
     static QString fragmentShader(const char* fileName);
 
     const std::vector<ColorUniform>& colorUniforms() const { return m_colorUniforms; }
+    // Each pixel from its own colour alone, for the kernels that give rows.
+    bool cpuRowsArePerPixel() const override { return true; }
 
 protected:
     TavColorOperation() = default;

@@ -10,6 +10,7 @@ public:
     int processingMode() const override { return kModeGPU; }
     bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override;
     void processCPURow(const TavCPURowPass& pass, int y) const override;
+    bool cpuRowsArePerPixel() const override { return true; }
 
 protected:
     friend class TavOperation2;

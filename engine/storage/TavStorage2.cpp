@@ -257,6 +257,8 @@ bool TavStorage2::adoptAllocation(uint8_t* data, uint64_t chargedBytes)
 void TavStorage2::releaseRAMPixelsKeepingLock()
 {
     if (!m_data8) return;
+    // Boxes the texture lacks that lie in these pixels go to it first.
+    if (!m_textureCopy) uploadTextureCopyChanges();
     manager().storageWillCleanup(*this);
     m_mallocSizeInBytes = 0;
     std::free(m_data8);
@@ -485,7 +487,6 @@ bool TavStorage2::lockInRAMToOverwrite()
 {
     // A resident storage without texture is one whose texture could not be made: no lock is had.
     if (!m_swapped && m_framebuffer == kNoGLObject) return false;
-    settleTextureCopy();
     m_lockedToWrite = true;
     m_lockedToRead = false;
     // Unswapping makes room for the pixels; what the storage held is not brought back.
@@ -500,6 +501,8 @@ bool TavStorage2::lockInRAMToOverwrite()
         if (recycled) releaseTextureObjects(*this, m_texture, m_framebuffer, m_textureSizeInBytes, true);
         return false;
     }
+    // Every pixel is written next: what a RAM copy holds, sent or not, is outdated.
+    discardTextureCopy();
     m_swapped = false;
     m_textureAwaitsPixels = m_framebuffer == kNoGLObject;
     ++m_lockedCount;
@@ -553,12 +556,19 @@ void TavStorage2::unlockTextureFromRAM()
         return;
     }
     if (m_data8 && m_texture != kNoGLObject) {
+        // Pixels kept as the copy go to the texture when GL is next handed it.
+        if (keepAsCopy && adoptPixelsAsTextureCopy()) {
+            if (m_lockedToWrite) addBoxAheadOfTexture(0, 0, width(), height());
+            return;
+        }
         if (m_lockedToWrite) {
+            m_textureCopyChanges.clear();
             TavGPUContext::sharedContext().bindTextureInUnitWithFilterWithClamp(this, GL_TEXTURE0, GL_NEAREST,
                                                                                 GL_CLAMP_TO_EDGE);
             storePixelsFrom(m_data8);
+        } else {
+            uploadTextureCopyChanges();
         }
-        if (keepAsCopy && adoptPixelsAsTextureCopy()) return;
     }
     cleanupRAMContent();
 }

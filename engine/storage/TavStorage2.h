@@ -138,13 +138,16 @@ public:
     void uploadTextureCopyChanges() const;
     bool hasTextureCopy() const { return m_textureCopy != nullptr; }
     // Asked under a lock to read, or to write by a caller that writes every pixel: at the unlock
-    // the pixels (uploaded first where written) are kept as the copy, read in full, so that the
-    // next lock to read them (the graph's next CPU pass) takes them without a read-back.
+    // the pixels are kept as the copy, read in full, so that the next lock to read them (the
+    // graph's next CPU pass) takes them without a read-back. Written pixels are uploaded only
+    // when GL is next handed the texture: pixels that CPU passes alone read never go to it.
     void keepPixelsAsTextureCopy() { m_keepsPixelsAsCopy = isLocked(); }
-    // Uploads the changed boxes and drops the copy.
+    // Uploads the changed boxes and drops the copy; a pooled storage given back, whose pixels are
+    // nobody's, drops them unsent.
     void dropTextureCopy() const
     {
-        if (m_textureCopy) settleTextureCopy();
+        if (isAux() && !isAuxLocked()) discardTextureCopy();
+        else if (holdsPixelsAheadOfTexture()) settleTextureCopy();
     }
     // The distance of the copy's rows: bytesPerRow(), but a cache line longer where that is a
     // whole number of 4 KiB. Rows 4 KiB apart share their sets of the first-level cache, and a
@@ -220,18 +223,18 @@ public:
     // Both bring the texture up to date with the RAM copy and drop it (see textureCopyInRAM()).
     GLuint texture() const
     {
-        if (m_textureCopy) settleTextureCopy();
+        if (holdsPixelsAheadOfTexture()) settleTextureCopy();
         return m_texture;
     }
     GLuint framebuffer() const
     {
-        if (m_textureCopy) settleTextureCopy();
+        if (holdsPixelsAheadOfTexture()) settleTextureCopy();
         return m_framebuffer;
     }
     // The texture for GL to sample only: brought up to date with the RAM copy, which it keeps.
     GLuint textureToRead() const
     {
-        if (m_textureCopy) uploadTextureCopyChanges();
+        if (holdsPixelsAheadOfTexture()) uploadTextureCopyChanges();
         return m_texture;
     }
     uint64_t mallocSizeInBytes() const { return m_mallocSizeInBytes; }
@@ -454,9 +457,14 @@ private:
     // The RAM pixels become the copy of the texture they were read from or uploaded to, read in full;
     // false, changing nothing, where the copy's rows would be longer.
     bool adoptPixelsAsTextureCopy();
-    // The copy, read in full, becomes the RAM pixels, its changed boxes uploaded: a lock to read
-    // needs no read-back. False, changing nothing, where some rows are not read or are longer.
+    // The copy, read in full, becomes the RAM pixels, with the changed boxes the texture still
+    // lacks: a lock to read needs no read-back. False, changing nothing, where some rows are not
+    // read or are longer.
     bool takeTextureCopyAsPixels();
+    // A copy, or RAM pixels taken from one with boxes the texture lacks.
+    bool holdsPixelsAheadOfTexture() const { return m_textureCopy || !m_textureCopyChanges.empty(); }
+    // Adds a box of the RAM pixels to those the texture lacks.
+    void addBoxAheadOfTexture(int x, int y, int w, int h) const;
     void createFramebuffer();
     // Takes a texture with its framebuffer that an ended storage of this size and format let go,
     // for pixels about to be overwritten whole; false (nothing changed) when none is kept or the
@@ -547,7 +555,8 @@ private:
     TavPerspectiveTransform m_pointsPersTransform{};
     // Attached system image (TavStorage2Images.cpp).
     std::shared_ptr<const QImage> m_cgImage;
-    // The RAM copy of the texture and its boxes not yet uploaded (TavStorage2TextureCopy.cpp).
+    // The RAM copy of the texture and its boxes not yet uploaded (TavStorage2TextureCopy.cpp);
+    // under a lock that took the copy as its pixels, the boxes lie in those pixels.
     // Mutable: handing out the texture's name, a const query, settles the copy. Not charged to
     // the budget: a copy lives only between two GL uses of a storage the CPU is drawing into.
     //

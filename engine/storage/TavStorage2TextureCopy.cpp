@@ -63,12 +63,15 @@ bool TavStorage2::adoptPixelsAsTextureCopy()
 {
     // The copy's rows are longer than the pixels' where those are a whole number of 4 KiB.
     if (copyRowBytes(m_bytesPerRow) != m_bytesPerRow) return false;
+    // The boxes the texture lacks stay due: they lie in these pixels.
+    std::vector<PixelBox> ahead = std::exchange(m_textureCopyChanges, {});
     discardTextureCopy();
     TavStorageManager::sharedInstance().storageWillCleanup(*this);
     m_mallocSizeInBytes = 0;
     m_textureCopy.reset(std::exchange(m_data8, nullptr));
     m_textureCopyBytesPerRow = m_bytesPerRow;
     m_textureCopyRowsRead.assign(size_t(height()), 1);
+    m_textureCopyChanges = std::move(ahead);
     return true;
 }
 
@@ -78,11 +81,14 @@ bool TavStorage2::takeTextureCopyAsPixels()
     if (!m_textureCopy || m_textureCopyBytesPerRow != rowBytes ||
         std::find(m_textureCopyRowsRead.begin(), m_textureCopyRowsRead.end(), uint8_t(0)) != m_textureCopyRowsRead.end())
         return false;
-    uploadTextureCopyChanges();
     releaseRAMPixelsKeepingLock();
     m_bytesPerRow = rowBytes;
+    // The boxes the texture lacks go with the pixels: uploaded at the unlock unless the pixels
+    // become the copy again, or before GL next uses the texture.
+    std::vector<PixelBox> ahead = std::exchange(m_textureCopyChanges, {});
     uint8_t* pixels = m_textureCopy.release();
     discardTextureCopy();
+    m_textureCopyChanges = std::move(ahead);
     return adoptAllocation(pixels, sizeInBytes());
 }
 
@@ -90,6 +96,11 @@ void TavStorage2::markTextureCopyChanged(int x, int y, int w, int h)
 {
     if (!m_textureCopy || w <= 0 || h <= 0) return;
     markNotPlain();
+    addBoxAheadOfTexture(x, y, w, h);
+}
+
+void TavStorage2::addBoxAheadOfTexture(int x, int y, int w, int h) const
+{
     const auto bounding = [](const PixelBox& a, const PixelBox& b) {
         PixelBox box{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1), 0};
         box.area = int64_t(box.x1 - box.x0) * (box.y1 - box.y0);
@@ -118,15 +129,21 @@ void TavStorage2::markTextureCopyChanged(int x, int y, int w, int h)
 
 void TavStorage2::uploadTextureCopyChanges() const
 {
-    if (!m_textureCopy || m_textureCopyChanges.empty()) return;
+    if (m_textureCopyChanges.empty()) return;
+    // The boxes lie in the copy, or in the pixels a lock took from it.
+    const uint8_t* pixels = m_textureCopy ? m_textureCopy.get() : m_data8;
+    const int32_t bytesPerRow = m_textureCopy ? m_textureCopyBytesPerRow : m_bytesPerRow;
     const auto tf = TavTextureFormat::forPixelFormat(m_format);
+    if (!pixels || !tf) {
+        m_textureCopyChanges.clear();
+        return;
+    }
     TavGPUContext& context = TavGPUContext::sharedContext();
     TavGLFunctions& gl = context.gl();
     context.bindGLTextureInUnitMinFilterMagFilterWithClamp(m_texture, GL_TEXTURE0, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
-    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, m_textureCopyBytesPerRow / m_bytesPerPixel);
+    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, bytesPerRow / m_bytesPerPixel);
     for (const PixelBox& box : m_textureCopyChanges) {
-        const uint8_t* first =
-            m_textureCopy.get() + size_t(box.y0) * size_t(m_textureCopyBytesPerRow) + size_t(box.x0) * size_t(m_bytesPerPixel);
+        const uint8_t* first = pixels + size_t(box.y0) * size_t(bytesPerRow) + size_t(box.x0) * size_t(m_bytesPerPixel);
         gl.glTexSubImage2D(GL_TEXTURE_2D, 0, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0, tf->format, tf->type, first);
     }
     gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);

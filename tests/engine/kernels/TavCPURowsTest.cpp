@@ -267,6 +267,7 @@ TEST(CPURowsTest, EffectPassesOverTwoInputsGiveThePixelsOfTheirGLPassesWithinOne
         {"TavMaskSwappedOperation", {}},
         {"TavFullBlendSingleInputOperation", {{QStringLiteral("inputAlpha"), 0.6}}},
         {"TavFullBlendSingleInputOperation", {{QStringLiteral("forceOpaqueTop"), 1}, {QStringLiteral("resultMode"), 2}}},
+        {"TavFullBlendSingleInputOperation", {{QStringLiteral("forceOpaqueTop"), 1}, {QStringLiteral("inputAlpha"), 0.6}}},
         {"TavEffectInnerFinalizeOperation", {{QStringLiteral("inputColor"), shadow}}},
         {"TavEffectInnerFinalizeOperation", {{QStringLiteral("inputColor"), white}, {QStringLiteral("reversed"), 1}}},
         {"TavEffectInnerFinalizeOperation", {{QStringLiteral("inputColor"), shadow}, {QStringLiteral("reversed"), 2}}},

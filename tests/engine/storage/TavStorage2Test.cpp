@@ -929,8 +929,8 @@ TEST_F(StorageTest, TextureCopyInRAMAndTextureSeeEachOthersWrites)
 }
 
 // Pixels a caller wrote whole or read and asked to keep stay beside the texture, until a lock to
-// read takes them or GL is handed the texture; rows a cache line longer than the pixels' (4 KiB
-// ones) are not kept.
+// read takes them or GL is handed the texture, which only then receives written ones; rows a
+// cache line longer than the pixels' (4 KiB ones) are not kept.
 TEST_F(StorageTest, PixelsWrittenWholeStayAsTheCopyUntilReadOrHandedToGL)
 {
     for (const int width : {9, 1024}) {
@@ -962,6 +962,27 @@ TEST_F(StorageTest, PixelsWrittenWholeStayAsTheCopyUntilReadOrHandedToGL)
         s->unlock();
         EXPECT_EQ(s->hasTextureCopy(), kept);
         EXPECT_EQ(readAll(*s), written);
+
+        // Written pixels a lock to read takes before GL has them reach the texture when that
+        // lock ends, whether it keeps them as the copy again or lets them go.
+        const auto textureHolds = [&](const std::vector<uint8_t>& expected) {
+            std::vector<uint8_t> texture(expected.size());
+            ASSERT_TRUE(s->readBackBoxTo(0, 0, width, 6, texture.data(), s->bytesPerRow()));
+            EXPECT_EQ(texture, expected);
+        };
+        for (const bool keepAgain : {false, true}) {
+            SCOPED_TRACE(keepAgain);
+            written = writeWhole(keepAgain ? 4 : 5);
+            ASSERT_TRUE(s->lockInRAMToRead());
+            EXPECT_EQ(std::vector<uint8_t>(s->data8(), s->data8() + s->sizeInBytes()), written);
+            if (keepAgain) s->keepPixelsAsTextureCopy();
+            s->unlock();
+            EXPECT_EQ(s->hasTextureCopy(), kept && keepAgain);
+            textureHolds(written);
+        }
+        // Pixels written over unsent ones replace them.
+        writeWhole(6);
+        textureHolds(writeWhole(7));
 
         // GL drawing into the texture after the write is what the next lock reads.
         writeWhole(3);
