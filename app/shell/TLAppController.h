@@ -43,6 +43,8 @@ class TavImagePresetItem;
 class TavGradientPresetItem;
 class TLGradientEditorController;
 class TLGradientEditorDelegate;
+class TLDragAndDropController;
+class TavPresetContainer;
 class TLDocument;
 class TLDocumentController;
 class TavNotification;
@@ -322,11 +324,6 @@ public:
     TLPatternEditorController* showPatternEditor(TLImageEditorDelegate* caller, const std::shared_ptr<TavImagePresetItem>& imageItem);
     // Null before the first showPatternEditor.
     TLPatternEditorController* patternEditor() const { return m_patternEditor.get(); }
-    // The options bars' steps for the pattern editor: reopen it if it was open at its last
-    // auto-hide; remember whether it is open and close it; give an open one another item.
-    void autoShowPatternEditorImageItem(QWidget* caller, const std::shared_ptr<TavImagePresetItem>& imageItem);
-    void autoHidePatternEditor();
-    void updatePatternEditorWithImageItem(const std::shared_ptr<TavImagePresetItem>& imageItem);
     // The one standalone gradient editor, as the colour editor: made on first use after loading
     // the gradients library's group, editing the item, else a copy of the current gradient.
     TLGradientEditorController* showGradientEditor(TLGradientEditorDelegate* caller, const std::shared_ptr<TavGradientPresetItem>& gradientItem);
@@ -334,9 +331,15 @@ public:
     TLGradientEditorController* gradientEditor() const { return m_gradientEditor.get(); }
 
 private:
-    void autoShowGradientEditor(QWidget* button, const std::shared_ptr<TavPresetItem>& item);
-    void autoHideGradientEditor();
-    void updateGradientEditor(const std::shared_ptr<TavPresetItem>& item);
+    // The hosting the standalone editors share: the library's group loaded behind a "Loading..."
+    // sheet; the editor of a slot made on first use and released with the main window; a hidden
+    // editor shown above the main window; the editor of an options-bar kind, null before its first
+    // showing.
+    void loadCurrentGroupShowingProgress(TavPresetContainer* library);
+    template <class Editor>
+    Editor& standaloneEditor(std::unique_ptr<Editor>& slot);
+    void showStandaloneEditor(TLDragAndDropController& editor);
+    TLDragAndDropController* standaloneEditorOfKind(TLEditorKind kind) const;
     TLAppController() = default;
     void commonInit();
     // "Undo %@" / "Redo %@" for the manager's step when it belongs to the active tool or image.

@@ -34,151 +34,133 @@ bool TLAppController::isValueButtonOfKind(const QWidget& widget, TLEditorKind ki
     return false;
 }
 
+// The library's current group, loaded under a progress sheet the first time an editor needs it.
+void TLAppController::loadCurrentGroupShowingProgress(TavPresetContainer* library)
+{
+    if (!library || library->isCurrentGroupLoaded()) return;
+    showProgressAlertWithTitleDescProgressCancel(QString(), QStringLiteral("Loading..."), 1, nullptr);
+    library->loadCurrentGroup();
+    hideProgressAlert();
+}
+
+template <class Editor>
+Editor& TLAppController::standaloneEditor(std::unique_ptr<Editor>& slot)
+{
+    if (!slot) {
+        slot = std::make_unique<Editor>();
+        slot->setStandalone(true);
+        // The window must go with the main window it stands above, and in any case while the
+        // application still runs: the controller outlives both.
+        const auto release = [&slot] { slot.reset(); };
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, slot->window(), release);
+        if (m_mainWindow) QObject::connect(m_mainWindow, &QObject::destroyed, slot->window(), release);
+    }
+    return *slot;
+}
+
+void TLAppController::showStandaloneEditor(TLDragAndDropController& editor)
+{
+    if (!editor.window()->isVisible()) editor.showAsChildWindowOf(m_mainWindow);
+}
+
+TLDragAndDropController* TLAppController::standaloneEditorOfKind(TLEditorKind kind) const
+{
+    switch (kind) {
+    case TLEditorKind::Color: return m_colorEditor.get();
+    case TLEditorKind::Pattern: return m_patternEditor.get();
+    case TLEditorKind::Gradient: return m_gradientEditor.get();
+    case TLEditorKind::Brush: return nullptr;
+    }
+    return nullptr;
+}
+
 TLColorEditorController* TLAppController::showColorEditor(TLColorEditorDelegate* caller, const std::shared_ptr<TavColorPresetItem>& colorItem)
 {
     const auto colors = std::dynamic_pointer_cast<TavColorsPresetContainer>(TavPresetManager::sharedInstance().colorsContainer());
-    if (colors && !colors->isCurrentGroupLoaded()) {
-        showProgressAlertWithTitleDescProgressCancel(QString(), QStringLiteral("Loading..."), 1, nullptr);
-        colors->loadCurrentGroup();
-        hideProgressAlert();
-    }
-    if (!m_colorEditor) {
-        m_colorEditor = std::make_unique<TLColorEditorController>();
-        m_colorEditor->setStandalone(true);
-        // The window must go with the main window it stands above, and in any case while the
-        // application still runs: the controller outlives both.
-        const auto release = [this] { m_colorEditor.reset(); };
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, m_colorEditor->window(), release);
-        if (m_mainWindow) QObject::connect(m_mainWindow, &QObject::destroyed, m_colorEditor->window(), release);
-    }
-    m_colorEditor->setDelegate(caller);
+    loadCurrentGroupShowingProgress(colors.get());
+    TLColorEditorController& editor = standaloneEditor(m_colorEditor);
+    editor.setDelegate(caller);
     std::shared_ptr<TavColorPresetItem> edited = colorItem;
     if (!edited && colors)
         if (const auto current = colors->currentColor()) edited = std::static_pointer_cast<TavColorPresetItem>(current->copy());
-    m_colorEditor->setEditedColor(edited);
-    if (!m_colorEditor->window()->isVisible()) m_colorEditor->showAsChildWindowOf(m_mainWindow);
-    m_colorEditor->updateOldColor();
-    return m_colorEditor.get();
+    editor.setEditedColor(edited);
+    showStandaloneEditor(editor);
+    editor.updateOldColor();
+    return &editor;
 }
-
-void TLAppController::autoShowEditor(TLEditorKind kind, QWidget* button, const std::shared_ptr<TavPresetItem>& item)
-{
-    if (kind == TLEditorKind::Pattern) return autoShowPatternEditorImageItem(button, std::dynamic_pointer_cast<TavImagePresetItem>(item));
-    if (kind == TLEditorKind::Gradient) return autoShowGradientEditor(button, item);
-    if (kind != TLEditorKind::Color || !m_colorEditor || !m_colorEditor->autoShow()) return;
-    showColorEditor(dynamic_cast<TLColorEditorDelegate*>(button), std::dynamic_pointer_cast<TavColorPresetItem>(item));
-}
-
-void TLAppController::autoHideEditor(TLEditorKind kind)
-{
-    if (kind == TLEditorKind::Pattern) return autoHidePatternEditor();
-    if (kind == TLEditorKind::Gradient) return autoHideGradientEditor();
-    if (kind != TLEditorKind::Color || !m_colorEditor) return;
-    QWidget* window = m_colorEditor->window();
-    m_colorEditor->setAutoShow(window->isVisible());
-    if (window->isVisible()) window->close();
-}
-
-void TLAppController::updateEditor(TLEditorKind kind, const std::shared_ptr<TavPresetItem>& item)
-{
-    if (kind == TLEditorKind::Pattern) return updatePatternEditorWithImageItem(std::dynamic_pointer_cast<TavImagePresetItem>(item));
-    if (kind == TLEditorKind::Gradient) return updateGradientEditor(item);
-    if (kind != TLEditorKind::Color || !m_colorEditor || !m_colorEditor->window()->isVisible()) return;
-    if (const auto color = std::dynamic_pointer_cast<TavColorPresetItem>(item)) m_colorEditor->setEditedColor(color);
-}
-
-// ---- The pattern editor ----------------------------------------------------------------------------
 
 TLPatternEditorController* TLAppController::showPatternEditor(TLImageEditorDelegate* caller, const std::shared_ptr<TavImagePresetItem>& imageItem)
 {
     const std::shared_ptr<TavPresetContainer> patterns = TavPresetManager::sharedInstance().patternsContainer();
-    if (patterns && !patterns->isCurrentGroupLoaded()) {
-        showProgressAlertWithTitleDescProgressCancel(QString(), QStringLiteral("Loading..."), 1, nullptr);
-        patterns->loadCurrentGroup();
-        hideProgressAlert();
-    }
-    if (!m_patternEditor) {
-        m_patternEditor = std::make_unique<TLPatternEditorController>();
-        m_patternEditor->setStandalone(true);
-        // The window must go with the main window it stands above, and in any case while the
-        // application still runs: the controller outlives both.
-        const auto release = [this] { m_patternEditor.reset(); };
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, m_patternEditor->window(), release);
-        if (m_mainWindow) QObject::connect(m_mainWindow, &QObject::destroyed, m_patternEditor->window(), release);
-    }
-    m_patternEditor->setDelegate(caller);
+    loadCurrentGroupShowingProgress(patterns.get());
+    TLPatternEditorController& editor = standaloneEditor(m_patternEditor);
+    editor.setDelegate(caller);
     std::shared_ptr<TavImagePresetItem> edited = imageItem;
     const std::shared_ptr<TavPresetGroup> group = patterns ? patterns->currentGroup() : nullptr;
     if (!edited && group)
         if (const auto current = std::dynamic_pointer_cast<TavImagePresetItem>(group->selectedItemForActiveTool()))
             edited = std::static_pointer_cast<TavImagePresetItem>(current->copy());
-    m_patternEditor->setEditedImage(edited);
-    if (!m_patternEditor->window()->isVisible()) m_patternEditor->showAsChildWindowOf(m_mainWindow);
-    return m_patternEditor.get();
+    editor.setEditedImage(edited);
+    showStandaloneEditor(editor);
+    return &editor;
 }
-
-void TLAppController::autoShowPatternEditorImageItem(QWidget* caller, const std::shared_ptr<TavImagePresetItem>& imageItem)
-{
-    if (m_patternEditor && m_patternEditor->autoShow()) showPatternEditor(dynamic_cast<TLImageEditorDelegate*>(caller), imageItem);
-}
-
-void TLAppController::autoHidePatternEditor()
-{
-    if (!m_patternEditor) return;
-    QWidget* window = m_patternEditor->window();
-    m_patternEditor->setAutoShow(window->isVisible());
-    if (window->isVisible()) window->close();
-}
-
-void TLAppController::updatePatternEditorWithImageItem(const std::shared_ptr<TavImagePresetItem>& imageItem)
-{
-    if (m_patternEditor && imageItem && m_patternEditor->window()->isVisible()) m_patternEditor->setEditedImage(imageItem);
-}
-
-// ---- The gradient editor ---------------------------------------------------------------------------
 
 TLGradientEditorController* TLAppController::showGradientEditor(TLGradientEditorDelegate* caller,
                                                                 const std::shared_ptr<TavGradientPresetItem>& gradientItem)
 {
     const auto gradients = std::dynamic_pointer_cast<TavGradientsPresetContainer>(TavPresetManager::sharedInstance().gradientsContainer());
-    if (gradients && !gradients->isCurrentGroupLoaded()) {
-        showProgressAlertWithTitleDescProgressCancel(QString(), QStringLiteral("Loading..."), 1, nullptr);
-        gradients->loadCurrentGroup();
-        hideProgressAlert();
-    }
-    if (!m_gradientEditor) {
-        m_gradientEditor = std::make_unique<TLGradientEditorController>();
-        m_gradientEditor->setStandalone(true);
-        // As the colour editor: the window goes with the main window and before the application.
-        const auto release = [this] { m_gradientEditor.reset(); };
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, m_gradientEditor->window(), release);
-        if (m_mainWindow) QObject::connect(m_mainWindow, &QObject::destroyed, m_gradientEditor->window(), release);
-    }
-    m_gradientEditor->setDelegate(caller);
+    loadCurrentGroupShowingProgress(gradients.get());
+    TLGradientEditorController& editor = standaloneEditor(m_gradientEditor);
+    editor.setDelegate(caller);
     std::shared_ptr<TavGradientPresetItem> edited = gradientItem;
     if (!edited && gradients)
         if (const auto current = gradients->currentGradient()) edited = std::static_pointer_cast<TavGradientPresetItem>(current->copy());
-    m_gradientEditor->setEditedGradient(edited);
-    if (!m_gradientEditor->window()->isVisible()) m_gradientEditor->showAsChildWindowOf(m_mainWindow);
-    return m_gradientEditor.get();
+    editor.setEditedGradient(edited);
+    showStandaloneEditor(editor);
+    return &editor;
 }
 
-void TLAppController::autoShowGradientEditor(QWidget* button, const std::shared_ptr<TavPresetItem>& item)
+void TLAppController::autoShowEditor(TLEditorKind kind, QWidget* button, const std::shared_ptr<TavPresetItem>& item)
 {
-    if (!m_gradientEditor || !m_gradientEditor->autoShow()) return;
-    showGradientEditor(dynamic_cast<TLGradientEditorDelegate*>(button), std::dynamic_pointer_cast<TavGradientPresetItem>(item));
+    TLDragAndDropController* editor = standaloneEditorOfKind(kind);
+    if (!editor || !editor->autoShow()) return;
+    switch (kind) {
+    case TLEditorKind::Color:
+        showColorEditor(dynamic_cast<TLColorEditorDelegate*>(button), std::dynamic_pointer_cast<TavColorPresetItem>(item));
+        break;
+    case TLEditorKind::Pattern:
+        showPatternEditor(dynamic_cast<TLImageEditorDelegate*>(button), std::dynamic_pointer_cast<TavImagePresetItem>(item));
+        break;
+    case TLEditorKind::Gradient:
+        showGradientEditor(dynamic_cast<TLGradientEditorDelegate*>(button), std::dynamic_pointer_cast<TavGradientPresetItem>(item));
+        break;
+    case TLEditorKind::Brush: break;
+    }
 }
 
-void TLAppController::autoHideGradientEditor()
+void TLAppController::autoHideEditor(TLEditorKind kind)
 {
-    if (!m_gradientEditor) return;
-    QWidget* window = m_gradientEditor->window();
-    m_gradientEditor->setAutoShow(window->isVisible());
+    TLDragAndDropController* editor = standaloneEditorOfKind(kind);
+    if (!editor) return;
+    QWidget* window = editor->window();
+    editor->setAutoShow(window->isVisible());
     if (window->isVisible()) window->close();
 }
 
-void TLAppController::updateGradientEditor(const std::shared_ptr<TavPresetItem>& item)
+void TLAppController::updateEditor(TLEditorKind kind, const std::shared_ptr<TavPresetItem>& item)
 {
-    if (!m_gradientEditor || !m_gradientEditor->window()->isVisible()) return;
-    if (const auto gradient = std::dynamic_pointer_cast<TavGradientPresetItem>(item)) m_gradientEditor->setEditedGradient(gradient);
+    TLDragAndDropController* editor = standaloneEditorOfKind(kind);
+    if (!editor || !editor->window()->isVisible()) return;
+    switch (kind) {
+    case TLEditorKind::Color:
+        if (const auto color = std::dynamic_pointer_cast<TavColorPresetItem>(item)) m_colorEditor->setEditedColor(color);
+        break;
+    case TLEditorKind::Pattern:
+        if (const auto image = std::dynamic_pointer_cast<TavImagePresetItem>(item)) m_patternEditor->setEditedImage(image);
+        break;
+    case TLEditorKind::Gradient:
+        if (const auto gradient = std::dynamic_pointer_cast<TavGradientPresetItem>(item)) m_gradientEditor->setEditedGradient(gradient);
+        break;
+    case TLEditorKind::Brush: break;
+    }
 }

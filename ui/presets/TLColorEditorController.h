@@ -60,8 +60,6 @@ public:
     // None once a delegate that is a widget has gone.
     TLColorEditorDelegate* delegate() const;
     void setDelegate(TLColorEditorDelegate* delegate);
-    bool autoShow() const { return m_autoShow; }
-    void setAutoShow(bool autoShow) { m_autoShow = autoShow; }
     bool isLoaded() const { return m_loaded; }
 
     void configure() { configureWithUpdatePreview(true); }
@@ -168,7 +166,6 @@ private:
     bool m_draggingRectSlider = false;
     bool m_hexTextEditing = false;
     bool m_updateEditedColorInTools = false;
-    bool m_autoShow = false;
     TLColorEditorDelegate* m_delegate = nullptr;
     // Guards a delegate that is a widget, which may go while the editor stays.
     QPointer<QObject> m_delegateObject;

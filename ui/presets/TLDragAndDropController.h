@@ -51,6 +51,10 @@ public:
     // ---- How the editor is opened (set before the window loads) -------------------------------
     bool standalone() const { return m_standalone; }
     void setStandalone(bool standalone) { m_standalone = standalone; }
+    // A standalone editor the options bars closed on leaving a tool reopens on coming back to one
+    // that offers it: whether it was open when they closed it.
+    bool autoShow() const { return m_autoShow; }
+    void setAutoShow(bool autoShow) { m_autoShow = autoShow; }
     // The opening button's frame in global coordinates; empty when there is none.
     const TavRect& sourceFrame() const { return m_sourceFrame; }
     void setSourceFrame(const TavRect& frame) { m_sourceFrame = frame; }
@@ -126,6 +130,7 @@ private:
     std::unique_ptr<WindowWatcher> m_windowWatcher;
     std::unique_ptr<QMenu> m_poppedUpAddMenu;
     bool m_standalone = false;
+    bool m_autoShow = false;
     TavRect m_sourceFrame;
     bool m_modalClosed = false;
     QEventLoop* m_modalLoop = nullptr;

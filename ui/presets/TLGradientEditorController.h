@@ -60,8 +60,6 @@ public:
     // None once a delegate that is a widget has gone.
     TLGradientEditorDelegate* delegate() const;
     void setDelegate(TLGradientEditorDelegate* delegate);
-    bool autoShow() const { return m_autoShow; }
-    void setAutoShow(bool autoShow) { m_autoShow = autoShow; }
     bool isLoaded() const { return m_loaded; }
 
     void configure() { configureWithUpdatePreview(true); }
@@ -167,7 +165,6 @@ private:
     double m_opacityToAdd = 1;
     TLMultiSlider::HandlePtr m_leftMidPointHandle;
     TLMultiSlider::HandlePtr m_rightMidPointHandle;
-    bool m_autoShow = false;
     // Set while the editor writes the scratch values itself: their change notes are not edits.
     bool m_writingScratchValues = false;
     TLGradientEditorDelegate* m_delegate = nullptr;

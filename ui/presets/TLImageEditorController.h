@@ -53,8 +53,6 @@ public:
     // None once a delegate that is a widget has gone.
     TLImageEditorDelegate* delegate() const;
     void setDelegate(TLImageEditorDelegate* delegate);
-    bool autoShow() const { return m_autoShow; }
-    void setAutoShow(bool autoShow) { m_autoShow = autoShow; }
     // Handed to the preview; a picked strip item clears it.
     bool invert() const { return m_invert; }
     void setInvert(bool invert) { m_invert = invert; }
@@ -123,7 +121,6 @@ private:
     std::unique_ptr<TLGenericPresetViewerController> m_presetViewerController;
     int m_viewMode = Editor;
     QRect m_thumbnailsOriginalFrame;
-    bool m_autoShow = false;
     bool m_invert = false;
     TLImageEditorDelegate* m_delegate = nullptr;
     // Guards a delegate that is a widget, which may go while the editor stays.
