@@ -10,6 +10,7 @@
 #include "engine/gpu/TavCopyOperation.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavNode3.h"
+#include "engine/image/TavRenderIsolation.h"
 #include "engine/layers/TavAuxDrawable.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -25,6 +26,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -466,12 +468,19 @@ void TavStrokeDrawable::drawStoredStrokeArrayWithDisplayPredicted(bool display, 
 void TavStrokeDrawable::blit()
 {
     drawStoredStrokeArrayWithDisplayPredicted(false, m_prevPredicted);
+    m_warmUpCommitPending = m_fakeDot;
     TavDrawable3::blit();
 }
 
 void TavStrokeDrawable::doBlit()
 {
-    TavDrawable3::doBlit();
+    const bool warmUp = std::exchange(m_warmUpCommitPending, false);
+    {
+        // The invisible warm-up dab is no stroke of the user's: it is neither counted nor undone.
+        const auto owner = image();
+        const render_isolation::UndoRegistrationOff noUndoStep(warmUp && owner ? owner->undoManager() : nullptr);
+        commitCountingStroke(!warmUp);
+    }
     // Whatever is drawn now went into the layer, predicted dabs included.
     if (m_predictedDabs) m_predictedDabs->forgetBackupsAfterCommit();
     m_firstStroke = true;

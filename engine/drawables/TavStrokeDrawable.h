@@ -264,6 +264,8 @@ private:
     float m_dissolveSeed = 0;
     bool m_displayStroke = false;
     bool m_fakeDot = false;
+    // The commit asked for is the warm-up dab's, which runs after fakeDot is cleared again.
+    bool m_warmUpCommitPending = false;
     std::shared_ptr<TavStorage2> m_drawInputStorageCopy;
     std::shared_ptr<TavStorage2> m_drawOutputStorage;
     TavSize m_drawInputStorageCopySize{512, 512};

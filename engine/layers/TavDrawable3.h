@@ -133,6 +133,9 @@ public:
 
 protected:
     TavDrawable3() = default;
+
+    // doBlit's work; a commit that is no stroke of the user's leaves the image's count alone.
+    void commitCountingStroke(bool countsStroke);
     // The designated initialiser; classes that keep more extend it.
     virtual void initWithImageMergerFormat(const ImagePtr& image, const std::shared_ptr<TavLoadContentMerger>& merger, int format);
     void buildProperties() override {}

@@ -71,8 +71,13 @@ void TavDrawable3::blit()
 
 void TavDrawable3::doBlit()
 {
+    commitCountingStroke(true);
+}
+
+void TavDrawable3::commitCountingStroke(bool countsStroke)
+{
     const auto owner = image();
-    if (owner) owner->setStrokesMade(owner->strokesMade() + 1);
+    if (owner && countsStroke) owner->setStrokesMade(owner->strokesMade() + 1);
     TavCanvasRequests::updateCanvasContentSynchronously();
 
     const auto layer = merger();

@@ -51,6 +51,7 @@ TavRect TLControlBox::frameOf(const QWidget* child) const
 void TLControlBox::prepareCaption(TLLabel* label, const TavRect& frame)
 {
     label->setAlignment(Qt::AlignRight);
+    label->setShrinksToFit(true);
     place(label, frame);
     m_caption = label;
 }

@@ -56,8 +56,8 @@ protected:
     void place(QWidget* child, const TavRect& frame, Sizing sizing = Sizing::Fixed);
     // The bottom-left frame the child was last placed at (or widened to).
     TavRect frameOf(const QWidget* child) const;
-    // The default caption: small, right-aligned, empty, at (0, c(16), width, 16); the one
-    // setLabelString writes to.
+    // The default caption: small, right-aligned, empty, at (0, c(16), width, 16), shrinking a
+    // text too long for it; the one setLabelString writes to.
     template <class Label>
     Label* addCaption(int width)
     {

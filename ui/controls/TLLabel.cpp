@@ -8,12 +8,15 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr double kDisabledLabelOpacity = 0.3;
 // Wide enough that an attributed caption never wraps.
 constexpr double kUnwrappedWidth = 9999;
+// Below this share of its size a shrunk caption would no longer be legible; it is cut instead.
+constexpr double kSmallestFitScale = 0.6;
 }  // namespace
 
 TLLabel::TLLabel(QWidget* parent, TLControlSize size) : QWidget(parent), m_controlSize(size)
@@ -61,6 +64,31 @@ void TLLabel::setAttrString(const std::optional<TavAttributedString>& string)
     update();
 }
 
+void TLLabel::setShrinksToFit(bool flag)
+{
+    m_shrinksToFit = flag;
+    update();
+}
+
+QFont TLLabel::textFont() const
+{
+    QFont font = attributedTitleWithColor({}).font;
+    if (!m_shrinksToFit || m_lineBreakMode != LineBreakMode::Clipping) return font;
+    const double advance = QFontMetricsF(font).horizontalAdvance(m_stringValue);
+    const double available = drawingRectForBounds(QRectF(rect())).width();
+    if (advance <= available) return font;
+    // Hinted advances do not scale exactly with the size: after the proportional guess the size
+    // is lowered a quarter point at a time until the text fits.
+    const double smallest = font.pointSizeF() * kSmallestFitScale;
+    double size = font.pointSizeF() * available / advance;
+    font.setPointSizeF(std::max(size, smallest));
+    while (size > smallest && QFontMetricsF(font).horizontalAdvance(m_stringValue) > available) {
+        size -= 0.25;
+        font.setPointSizeF(std::max(size, smallest));
+    }
+    return font;
+}
+
 QRectF TLLabel::drawingRectForBounds(const QRectF& bounds) const
 {
     if (!m_bold) return bounds;
@@ -105,7 +133,7 @@ void TLLabel::paintEvent(QPaintEvent* event)
     const QColor color = themedrawing::themeColor(color::tavloraLightGrayColor(), isEnabled() ? 1 : kDisabledLabelOpacity);
     const TLTextAttributes attributes = attributedTitleWithColor(color);
     const QRectF rect = drawingRectForBounds(bounds).translated(0, -attributes.baselineOffset);
-    painter.setFont(attributes.font);
+    painter.setFont(textFont());
     painter.setPen(attributes.color);
     const int wrapping = m_lineBreakMode == LineBreakMode::WordWrapping ? Qt::TextWordWrap : Qt::TextSingleLine;
     painter.drawText(rect, int(attributes.alignment | Qt::AlignTop) | wrapping, m_stringValue);

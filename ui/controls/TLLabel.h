@@ -30,6 +30,11 @@ public:
     void setBold(bool bold);
     const std::optional<TavAttributedString>& attrString() const { return m_attrString; }
     void setAttrString(const std::optional<TavAttributedString>& string);
+    // A caption of a fixed width draws a text too long for it in a smaller font rather than cut.
+    bool shrinksToFit() const { return m_shrinksToFit; }
+    void setShrinksToFit(bool flag);
+    // The font the plain text is drawn in at the label's width now.
+    QFont textFont() const;
     // Kept for the box that owns the label; the label's drawing does not consult it.
     bool drawBg() const { return m_drawBg; }
     void setDrawBg(bool flag) { m_drawBg = flag; }
@@ -54,4 +59,5 @@ private:
     bool m_bold = false;
     std::optional<TavAttributedString> m_attrString;
     bool m_drawBg = false;
+    bool m_shrinksToFit = false;
 };

@@ -95,8 +95,8 @@ public:
         drawable->drawStrokeArraySecondBrushDisplayPredicted(dab, false, true, false);
         drawnAlpha = drawable->drawOperation()->inputAlpha();
         drawnAsFakeDot = drawable->fakeDot();
+        // The canvas runs the commit after its next display, once the warm-up is over.
         drawable->blit();
-        drawable->doBlit();
     }
     std::function<TavStrokeDrawable::Strokes()> dotDabs;
     std::shared_ptr<TavLoadContentMerger> layer;
@@ -406,7 +406,7 @@ TEST_F(TavStrokeDrawableTest, OffsetLayerCommitsThroughCopiesAndUndoRestoresIt)
 }
 
 // The warm-up dab runs once per process, the first time a tool declaring "everPrepared2" gets a
-// drawable; it is drawn with alpha 0.
+// drawable; it is drawn with alpha 0, and its commit is neither a stroke made nor an undo step.
 TEST_F(TavStrokeDrawableTest, WarmUpDabRunsOncePerProcessAndChangesNoPixel)
 {
     layer->deleteDrawable();
@@ -425,6 +425,16 @@ TEST_F(TavStrokeDrawableTest, WarmUpDabRunsOncePerProcessAndChangesNoPixel)
     EXPECT_TRUE(tool->drawnAsFakeDot);
     EXPECT_EQ(tool->drawnAlpha, 0.0f);
     EXPECT_FALSE(drawable->fakeDot());
+    const quint64 strokes = image()->strokesMade();
+    drawable->doBlit();
+    EXPECT_EQ(image()->strokesMade(), strokes);
+    EXPECT_FALSE(image()->undoManager()->canUndo());
+    // The user's first stroke after it counts once and can be undone.
+    drawable->drawStrokeArraySecondBrushDisplayPredicted(dabs(2), false, true, false);
+    drawable->blit();
+    drawable->doBlit();
+    EXPECT_EQ(image()->strokesMade(), strokes + 1);
+    EXPECT_TRUE(image()->undoManager()->canUndo());
 
     // Another tool that was never prepared does not draw a second one in this process.
     tool->toolProperties->setBoolForKey(false, QStringLiteral("everPrepared2"));

@@ -8,6 +8,7 @@
 #include "ui/controls/TLSimpleDragLabel.h"
 
 #include <QEnterEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 
 using namespace controlstest;
@@ -51,6 +52,33 @@ TEST(TLLabelTest, TextIsLightGreyAndFadesWhenDisabled)
     EXPECT_NEAR(enabled, 204, 2);  // white 0.8
     label.setEnabled(false);
     EXPECT_NEAR(brightestIn(render(label), label.rect()), 204 * 0.3, 3);
+}
+
+// A caption of a fixed width shows a long text whole in a smaller font, down to a legible size.
+TEST(TLLabelTest, AShrinkingCaptionFitsItsTextToItsWidth)
+{
+    TLLabel caption(nullptr, TLControlSize::Small);
+    caption.setAlignment(Qt::AlignRight);
+    caption.setShrinksToFit(true);
+    const QFont regular = caption.attributedTitleWithColor({}).font;
+    const QString longCaption = QStringLiteral("Offset Preview");
+    // A caption four fifths as wide as the text needs in the regular font.
+    const int width = int(QFontMetricsF(regular).horizontalAdvance(longCaption) * 0.8);
+    caption.resize(width, 16);
+    const auto advance = [&caption] { return QFontMetricsF(caption.textFont()).horizontalAdvance(caption.stringValue()); };
+
+    caption.setStringValue(QStringLiteral("Size"));
+    EXPECT_EQ(caption.textFont(), regular);
+    caption.setStringValue(longCaption);
+    EXPECT_LE(advance(), width);
+    EXPECT_LT(caption.textFont().pointSizeF(), regular.pointSizeF());
+    // A text that would need an illegible size keeps the smallest one and is cut.
+    caption.setStringValue(longCaption.repeated(3));
+    EXPECT_DOUBLE_EQ(caption.textFont().pointSizeF(), regular.pointSizeF() * 0.6);
+
+    caption.setShrinksToFit(false);
+    caption.setStringValue(longCaption);
+    EXPECT_EQ(caption.textFont(), regular);
 }
 
 // A label in a row of a layout takes the width of the text it is given later.
