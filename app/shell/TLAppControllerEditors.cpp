@@ -8,6 +8,7 @@
 
 #include <QApplication>
 
+#include "ui/controls/TLBrushButton.h"
 #include "ui/controls/TLColorButton.h"
 #include "ui/controls/TLGradientButton.h"
 #include "ui/controls/TLPatternButton.h"
@@ -22,7 +23,7 @@ bool TLAppController::isValueButtonOfKind(const QWidget& widget, TLEditorKind ki
     case TLEditorKind::Pattern:
         return dynamic_cast<const TLPatternButton*>(&widget) != nullptr;
     case TLEditorKind::Brush:
-        return false;
+        return dynamic_cast<const TLBrushButton*>(&widget) != nullptr;
     }
     return false;
 }
