@@ -1,6 +1,8 @@
 #include "app/shell/TLAppController.h"
+#include "ui/controls/TLBrushEditors.h"
 #include "ui/controls/TLColorEditors.h"
 #include "ui/controls/TLEventMonitor.h"
+#include "ui/presets/TLBrushEditorController.h"
 #include "ui/presets/TLColorEditorController.h"
 
 #include "engine/canvasview/TLCanvas2Controller.h"
@@ -92,6 +94,7 @@ void TLAppController::commonInit()
     TLEventMonitor::sharedInstance().addFlagsEventMonitor();
     TLEventMonitor::sharedInstance().addKeysEventMonitor();
     TLColorEditors::installSharedEditor([this](TLColorEditorDelegate* caller, const std::shared_ptr<TavColorPresetItem>& color) { showColorEditor(caller, color); });
+    TLBrushEditors::installSharedEditor([this](TLBrushEditorDelegate* caller, const std::shared_ptr<TavBrushPresetItem>& brush) { showBrushEditor(caller, brush); });
     const auto center = TavNotificationCenter::defaultCenter();
     const auto observe = [this, &center](const QString& name, void (TLAppController::*handler)(const TavNotification&)) {
         center->addObserverSelectorNameObject(

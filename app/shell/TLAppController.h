@@ -32,8 +32,11 @@
 #include <memory>
 #include <vector>
 
+class TavBrushPresetItem;
 class TavColorPresetItem;
 class TavSettingsStore;
+class TLBrushEditorController;
+class TLBrushEditorDelegate;
 class TLColorEditorController;
 class TLColorEditorDelegate;
 class TLDocument;
@@ -285,8 +288,7 @@ public:
     void willRedo(const TavNotification& notification);
 
     // --- Editors of the options bars (TLAppControllerEditors.cpp) ---------------------------------
-    // The value buttons of the preset panels; there is no brush button yet, so no brush button is
-    // ever found.
+    // The value buttons of the preset panels.
     bool isValueButtonOfKind(const QWidget& widget, TLEditorKind kind) const override;
     // The colour editor is the one there is so far: the brush, gradient and pattern editors are
     // never open, so showing reopens none, hiding has none to close, refreshing none to refresh.
@@ -299,6 +301,12 @@ public:
     TLColorEditorController* showColorEditor(TLColorEditorDelegate* caller, const std::shared_ptr<TavColorPresetItem>& colorItem);
     // Null before the first showColorEditor.
     TLColorEditorController* colorEditor() const { return m_colorEditor.get(); }
+    // The one standalone brush editor, made on first use, loading the brushes library's group
+    // first (behind a progress sheet). It edits the brush object itself, else a copy of the
+    // library's selected brush, and tells the caller; a hidden window opens above the main window.
+    TLBrushEditorController* showBrushEditor(TLBrushEditorDelegate* caller, const std::shared_ptr<TavBrushPresetItem>& brushItem);
+    // Null before the first showBrushEditor.
+    TLBrushEditorController* brushEditor() const { return m_brushEditor.get(); }
 
 private:
     TLAppController() = default;
@@ -319,6 +327,7 @@ private:
 
     static inline bool s_controllerAppeared = false;
     std::unique_ptr<TLColorEditorController> m_colorEditor;
+    std::unique_ptr<TLBrushEditorController> m_brushEditor;
     QPointer<QDialog> m_featureController;
     QPointer<QDialog> m_filterController;
     QPointer<QDialog> m_adjustmentController;

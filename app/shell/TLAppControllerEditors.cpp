@@ -1,9 +1,12 @@
 #include "app/shell/TLAppController.h"
 
+#include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavColorsPresetContainer.h"
 #include "ui/controls/TLColorEditors.h"
+#include "ui/presets/TLBrushEditorController.h"
 #include "ui/presets/TLColorEditorController.h"
 
 #include <QApplication>
@@ -53,6 +56,34 @@ TLColorEditorController* TLAppController::showColorEditor(TLColorEditorDelegate*
     if (!m_colorEditor->window()->isVisible()) m_colorEditor->showAsChildWindowOf(m_mainWindow);
     m_colorEditor->updateOldColor();
     return m_colorEditor.get();
+}
+
+TLBrushEditorController* TLAppController::showBrushEditor(TLBrushEditorDelegate* caller, const std::shared_ptr<TavBrushPresetItem>& brushItem)
+{
+    const auto brushes = TavPresetManager::sharedInstance().brushesContainer();
+    if (brushes && !brushes->isCurrentGroupLoaded()) {
+        showProgressAlertWithTitleDescProgressCancel(QString(), QStringLiteral("Loading..."), 1, nullptr);
+        brushes->loadCurrentGroup();
+        hideProgressAlert();
+    }
+    if (!m_brushEditor) {
+        m_brushEditor = std::make_unique<TLBrushEditorController>();
+        m_brushEditor->setStandalone(true);
+        // The window must go with the main window it stands above, and in any case while the
+        // application still runs: the controller outlives both.
+        const auto release = [this] { m_brushEditor.reset(); };
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, m_brushEditor->window(), release);
+        if (m_mainWindow) QObject::connect(m_mainWindow, &QObject::destroyed, m_brushEditor->window(), release);
+    }
+    m_brushEditor->setDelegate(caller);
+    std::shared_ptr<TavBrushPresetItem> edited = brushItem;
+    if (!edited && brushes)
+        if (const auto library = std::dynamic_pointer_cast<TavBrushesPresetContainer>(brushes))
+            if (const auto current = std::dynamic_pointer_cast<TavBrushPresetItem>(library->currentBrush()))
+                edited = std::static_pointer_cast<TavBrushPresetItem>(current->copy());
+    m_brushEditor->setEditedBrush(edited);
+    if (!m_brushEditor->window()->isVisible()) m_brushEditor->showAsChildWindowOf(m_mainWindow);
+    return m_brushEditor.get();
 }
 
 void TLAppController::autoShowEditor(TLEditorKind kind, QWidget* button, const std::shared_ptr<TavPresetItem>& item)
