@@ -290,7 +290,8 @@ public:
     // --- Editors of the options bars (TLAppControllerEditors.cpp) ---------------------------------
     // The value buttons of the preset panels.
     bool isValueButtonOfKind(const QWidget& widget, TLEditorKind kind) const override;
-    // The colour editor is the one there is so far: the brush, gradient and pattern editors are
+    // The colour and brush editors: an editor reopens when it was open as the options bar hid it,
+    // and a new item reaches an editor whose window is visible. The gradient and pattern editors are
     // never open, so showing reopens none, hiding has none to close, refreshing none to refresh.
     void autoShowEditor(TLEditorKind kind, QWidget* button, const std::shared_ptr<TavPresetItem>& item) override;
     void autoHideEditor(TLEditorKind kind) override;
@@ -324,6 +325,10 @@ private:
     // Hides the window and destroys it once the current turn is over (it may be in its own
     // button's handler); the reference is dropped at once.
     static void closeWindow(QPointer<QDialog>& window);
+    // The brush editor's part of the options bars' editor calls.
+    void autoShowBrushEditor(QWidget* button, const std::shared_ptr<TavPresetItem>& item);
+    void autoHideBrushEditor();
+    void updateBrushEditor(const std::shared_ptr<TavPresetItem>& item);
 
     static inline bool s_controllerAppeared = false;
     std::unique_ptr<TLColorEditorController> m_colorEditor;

@@ -88,12 +88,14 @@ TLBrushEditorController* TLAppController::showBrushEditor(TLBrushEditorDelegate*
 
 void TLAppController::autoShowEditor(TLEditorKind kind, QWidget* button, const std::shared_ptr<TavPresetItem>& item)
 {
+    if (kind == TLEditorKind::Brush) return autoShowBrushEditor(button, item);
     if (kind != TLEditorKind::Color || !m_colorEditor || !m_colorEditor->autoShow()) return;
     showColorEditor(dynamic_cast<TLColorEditorDelegate*>(button), std::dynamic_pointer_cast<TavColorPresetItem>(item));
 }
 
 void TLAppController::autoHideEditor(TLEditorKind kind)
 {
+    if (kind == TLEditorKind::Brush) return autoHideBrushEditor();
     if (kind != TLEditorKind::Color || !m_colorEditor) return;
     QWidget* window = m_colorEditor->window();
     m_colorEditor->setAutoShow(window->isVisible());
@@ -102,6 +104,27 @@ void TLAppController::autoHideEditor(TLEditorKind kind)
 
 void TLAppController::updateEditor(TLEditorKind kind, const std::shared_ptr<TavPresetItem>& item)
 {
+    if (kind == TLEditorKind::Brush) return updateBrushEditor(item);
     if (kind != TLEditorKind::Color || !m_colorEditor || !m_colorEditor->window()->isVisible()) return;
     if (const auto color = std::dynamic_pointer_cast<TavColorPresetItem>(item)) m_colorEditor->setEditedColor(color);
+}
+
+void TLAppController::autoShowBrushEditor(QWidget* button, const std::shared_ptr<TavPresetItem>& item)
+{
+    if (!m_brushEditor || !m_brushEditor->autoShow()) return;
+    showBrushEditor(dynamic_cast<TLBrushEditorDelegate*>(button), std::dynamic_pointer_cast<TavBrushPresetItem>(item));
+}
+
+void TLAppController::autoHideBrushEditor()
+{
+    if (!m_brushEditor) return;
+    QWidget* window = m_brushEditor->window();
+    m_brushEditor->setAutoShow(window->isVisible());
+    if (window->isVisible()) window->close();
+}
+
+void TLAppController::updateBrushEditor(const std::shared_ptr<TavPresetItem>& item)
+{
+    if (!m_brushEditor || !m_brushEditor->window()->isVisible()) return;
+    if (const auto brush = std::dynamic_pointer_cast<TavBrushPresetItem>(item)) m_brushEditor->setEditedBrush(brush);
 }

@@ -366,7 +366,19 @@ TEST_F(AppControllerTest, ABrushButtonOpensTheSharedBrushEditorOnItsSlotsOwnBrus
     const auto picked = TavBrushPresetItem::defaultBrush();
     editor->didTapPresetItem(picked);
     EXPECT_EQ(owner->brush, editor->editedBrush()) << "the picked brush's copy went into the slot";
+
+    app->autoHideEditor(TLEditorKind::Brush);
+    EXPECT_FALSE(editor->window()->isVisible());
+    const auto other = TavBrushPresetItem::defaultBrush();
+    app->autoShowEditor(TLEditorKind::Brush, button, other);
+    EXPECT_TRUE(editor->window()->isVisible()) << "it was open when the bar hid it";
+    EXPECT_EQ(editor->editedBrush(), other);
+    const auto third = TavBrushPresetItem::defaultBrush();
+    app->updateEditor(TLEditorKind::Brush, third);
+    EXPECT_EQ(editor->editedBrush(), third);
     editor->window()->close();
+    app->updateEditor(TLEditorKind::Brush, other);
+    EXPECT_EQ(editor->editedBrush(), third) << "a closed editor is left alone";
     delete button;
     EXPECT_EQ(editor->delegate(), nullptr);
 }
