@@ -61,6 +61,8 @@ QRect qtFrame(const TavRect& frame) { return flipped::rectInHeight(frame, kConte
 const QString kStampType = QStringLiteral("stampType");
 const QString kFlatHotspot = QStringLiteral("flatHotspot");
 const QString kOverrideBriCon = QStringLiteral("patternOverrideStampBriCon");
+// Every preset item's keyboard unit is no parameter of the brush or its tips: nothing reads it.
+const QString kKeyboardUnitKey = QStringLiteral("iosKeyboardUnit");
 
 // The page of a brush parameter, from its key.
 int pageOfKey(const QString& key)
@@ -525,7 +527,7 @@ TLGenericPresetViewerController& TLBrushEditorController::presetViewerController
 void TLBrushEditorController::addRows(QWidget* view, const TavProperties& set, const QStringList& keys)
 {
     for (const QString& key : keys)
-        if (const auto property = set.propertyForKey(key)) be::column(view)->append(propertyrows::makeBoxForProperty(key, *property, be::kRowWidth, view));
+        if (const auto property = set.propertyForKey(key); property && key != be::kKeyboardUnitKey) be::column(view)->append(propertyrows::makeBoxForProperty(key, *property, be::kRowWidth, view));
 }
 
 QWidget* TLBrushEditorController::buildTipMarkers(QWidget* parent, bool sizeOnly)
@@ -708,7 +710,7 @@ std::unique_ptr<QWidget> TLBrushEditorController::loadInterface()
 
     m_panelSegmentControl = new TLSimpleSegmentControl(m_masterView, TLControlSize::Small);
     m_panelSegmentControl->setGeometry(be::qtFrame(be::kPageSwitcherFrame));
-    static const char* const kPageTitles[PageCount] = {"General", "Stamp", "Pattern", "Aux", "Jitter", "Wet", "Dyn"};
+    static const char* const kPageTitles[PageCount] = {"Gen", "Tip", "Pat", "Aux", "Jit", "Wet", "Dyn"};
     m_panelSegmentControl->setSegmentCount(PageCount);
     for (int page = 0; page < PageCount; ++page) m_panelSegmentControl->setLabelForSegment(QString::fromLatin1(kPageTitles[page]), page);
     m_panelSegmentControl->setSelectedForSegment(true, General);
