@@ -184,6 +184,8 @@ TLBrushEditorController::~TLBrushEditorController()
 {
     if (m_masterView) TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(m_masterView));
     if (m_presetViewerCollectionView) presetpanel::detachCollectionView(m_presetViewerCollectionView);
+    // The pages out of the container have no parent to take them.
+    for (QPointer<QWidget>& page : m_pages) delete page.data();
     m_storedStamps.clear();
     m_storedAuxStamps.clear();
 }

@@ -104,16 +104,14 @@ TLBrushPreviewImageView::TLBrushPreviewImageView(QWidget* parent) : QWidget(pare
 TLBrushPreviewImageView::~TLBrushPreviewImageView()
 {
     TavNotificationCenter::defaultCenter()->removeObserver(TavObjectRef(this));
-    if (m_brush) m_brush->stamp()->setMaxSize(0);
+    liftTipSizeCap();
     cleanup();
 }
 
 void TLBrushPreviewImageView::setBrush(const std::shared_ptr<TavBrushPresetItem>& brush)
 {
-    if (m_brush) {
-        releaseTipPreview();
-        m_brush->stamp()->setMaxSize(0);
-    }
+    releaseTipPreview();
+    liftTipSizeCap();
     m_brush = brush;
     updateBrushPreview();
 }
@@ -144,7 +142,7 @@ void TLBrushPreviewImageView::updateBrushPreview()
         m_image = TavStorageImages::getOSImage(*storage);
         storage->cleanup();
     }
-    m_brush->stamp()->setMaxSize(0);
+    liftTipSizeCap();
     updateNameLabel();
     update();
 }
@@ -152,7 +150,7 @@ void TLBrushPreviewImageView::updateBrushPreview()
 void TLBrushPreviewImageView::updateNameLabel()
 {
     m_nameLabel->setVisible(m_showLabel);
-    if (!m_showLabel || !m_brush) return;
+    if (!m_showLabel || !m_brush || !m_brush->stamp()) return;
     m_nameLabel->setText(QStringLiteral("%1 - %2 px").arg(m_brush->name()).arg(m_brush->stamp()->infoSize()));
     m_nameLabel->raise();
 }
@@ -172,7 +170,15 @@ void TLBrushPreviewImageView::presetItemChanged(const TavNotification& notificat
     if (repaint) updateBrushPreview();
 }
 
-void TLBrushPreviewImageView::releaseTipPreview() { m_brush->stamp()->cleanupPeviewImage(); }
+void TLBrushPreviewImageView::releaseTipPreview()
+{
+    if (m_brush && m_brush->stamp()) m_brush->stamp()->cleanupPeviewImage();
+}
+
+void TLBrushPreviewImageView::liftTipSizeCap()
+{
+    if (m_brush && m_brush->stamp()) m_brush->stamp()->setMaxSize(0);
+}
 
 // ---- The hint ------------------------------------------------------------------------------------
 
@@ -205,7 +211,7 @@ void TLBrushPreviewImageView::cleanup()
     if (m_hideInfoTimer) m_hideInfoTimer->invalidate();
     m_hideInfoTimer.reset();
     m_previewImage.reset();
-    if (m_brush) releaseTipPreview();
+    releaseTipPreview();
 }
 
 // ---- Drag source ---------------------------------------------------------------------------------

@@ -78,6 +78,8 @@ private:
     bool isOnScreen() const;
     void layoutSubviews();
     void releaseTipPreview();
+    // The painter caps the tip's size for the preview; the brush must leave with its own.
+    void liftTipSizeCap();
 
     QLabel* m_nameLabel = nullptr;
     TLDarkGrayView* m_dragInfoView = nullptr;
