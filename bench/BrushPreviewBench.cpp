@@ -1,5 +1,6 @@
 // Brush previews as a brush library panel paints them: the sample stroke of a brush in a
-// 100 × 60 preview image, with a small tip and with one the preview shrinks.
+// 100 × 60 preview image, with a small tip and with one the preview shrinks; and the brush
+// editor's live preview repainting at a device-pixel ratio of 2, as on every step of a slider drag.
 
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavStamp.h"
@@ -8,6 +9,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/renders/TavImageRenders.h"
 #include "engine/properties/TavProperties.h"
+#include "ui/presets/TLBrushPreviewImageView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +32,26 @@ void BM_BrushPreview_Paint_100x60(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
+// The editor's preview on a window of backing scale 2.
+class BenchBrushPreviewView : public TLBrushPreviewImageView {
+protected:
+    double backingScaleFactor() const override { return 2; }
+};
+
+void BM_BrushPreview_Repaint_300x120(benchmark::State& state)
+{
+    BenchBrushPreviewView view;
+    view.resize(300, 120);
+    // The first repaint makes the preview document; the ones a drag makes reuse it.
+    view.setBrush(TavBrushPresetItem::defaultBrush());
+    for (auto _ : state) {
+        view.updateBrushPreview();
+        benchmark::DoNotOptimize(view.image().constBits());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
 }  // namespace
 
+BENCHMARK(BM_BrushPreview_Repaint_300x120)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BrushPreview_Paint_100x60)->Arg(10)->Arg(200)->ArgName("tip")->Unit(benchmark::kMillisecond)->UseRealTime();

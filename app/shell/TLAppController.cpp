@@ -1,10 +1,12 @@
 #include "app/shell/TLAppController.h"
 
 #include "app/shell/TLMainWindowMenu.h"
+#include "ui/controls/TLBrushEditors.h"
 #include "ui/controls/TLColorEditors.h"
 #include "ui/controls/TLImageEditors.h"
 #include "ui/controls/TLGradientEditors.h"
 #include "ui/controls/TLEventMonitor.h"
+#include "ui/presets/TLBrushEditorController.h"
 #include "ui/presets/TLColorEditorController.h"
 #include "ui/presets/TLGradientEditorController.h"
 
@@ -100,6 +102,7 @@ void TLAppController::commonInit()
     TLImageEditors::installSharedEditor([this](TLImageEditorDelegate* caller, const std::shared_ptr<TavImagePresetItem>& image) { showPatternEditor(caller, image); });
     TLGradientEditors::installSharedEditor(
         [this](TLGradientEditorDelegate* caller, const std::shared_ptr<TavGradientPresetItem>& gradient) { showGradientEditor(caller, gradient); });
+    TLBrushEditors::installSharedEditor([this](TLBrushEditorDelegate* caller, const std::shared_ptr<TavBrushPresetItem>& brush) { showBrushEditor(caller, brush); });
     const auto center = TavNotificationCenter::defaultCenter();
     const auto observe = [this, &center](const QString& name, void (TLAppController::*handler)(const TavNotification&)) {
         center->addObserverSelectorNameObject(

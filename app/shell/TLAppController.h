@@ -33,8 +33,11 @@
 #include <vector>
 
 class QAction;
+class TavBrushPresetItem;
 class TavColorPresetItem;
 class TavSettingsStore;
+class TLBrushEditorController;
+class TLBrushEditorDelegate;
 class TLColorEditorController;
 class TLColorEditorDelegate;
 class TLImageEditorDelegate;
@@ -305,11 +308,11 @@ public:
     void willRedo(const TavNotification& notification);
 
     // --- Editors of the options bars (TLAppControllerEditors.cpp) ---------------------------------
-    // The value buttons of the preset panels; there is no brush button yet, so no brush button is
-    // ever found.
+    // The value buttons of the preset panels.
     bool isValueButtonOfKind(const QWidget& widget, TLEditorKind kind) const override;
-    // The colour, pattern and gradient editors: the brush editor is never open, so showing reopens
-    // none, hiding has none to close, refreshing none to refresh.
+    // The colour, pattern, gradient and brush editors: an editor reopens when it was open as the
+    // options bar hid it (a colour editor also when it is still open), and a new item reaches an
+    // editor whose window is visible.
     void autoShowEditor(TLEditorKind kind, QWidget* button, const std::shared_ptr<TavPresetItem>& item) override;
     void autoHideEditor(TLEditorKind kind) override;
     void updateEditor(TLEditorKind kind, const std::shared_ptr<TavPresetItem>& item) override;
@@ -329,13 +332,19 @@ public:
     TLGradientEditorController* showGradientEditor(TLGradientEditorDelegate* caller, const std::shared_ptr<TavGradientPresetItem>& gradientItem);
     // Null before the first showGradientEditor.
     TLGradientEditorController* gradientEditor() const { return m_gradientEditor.get(); }
+    // The one standalone brush editor, made on first use, loading the brushes library's group
+    // first (behind a progress sheet). It edits the brush object itself, else a copy of the
+    // library's selected brush, and tells the caller; a hidden window opens above the main window.
+    TLBrushEditorController* showBrushEditor(TLBrushEditorDelegate* caller, const std::shared_ptr<TavBrushPresetItem>& brushItem);
+    // Null before the first showBrushEditor.
+    TLBrushEditorController* brushEditor() const { return m_brushEditor.get(); }
 
 private:
-    // The hosting the standalone editors share: the library's group loaded behind a "Loading..."
-    // sheet; the editor of a slot made on first use and released with the main window; a hidden
-    // editor shown above the main window; the editor of an options-bar kind, null before its first
-    // showing.
-    void loadCurrentGroupShowingProgress(TavPresetContainer* library);
+    // The hosting the standalone editors share: the library's group loaded behind a progress
+    // sheet with the editor's loading text; the editor of a slot made on first use and released
+    // with the main window; a hidden editor shown above the main window; the editor of an
+    // options-bar kind, null before its first showing.
+    void loadCurrentGroupShowingProgress(TavPresetContainer* library, const QString& loadingText);
     template <class Editor>
     Editor& standaloneEditor(std::unique_ptr<Editor>& slot);
     void showStandaloneEditor(TLDragAndDropController& editor);
@@ -362,6 +371,7 @@ private:
     std::unique_ptr<TLColorEditorController> m_colorEditor;
     std::unique_ptr<TLPatternEditorController> m_patternEditor;
     std::unique_ptr<TLGradientEditorController> m_gradientEditor;
+    std::unique_ptr<TLBrushEditorController> m_brushEditor;
     QPointer<QDialog> m_featureController;
     QPointer<QDialog> m_filterController;
     QPointer<QDialog> m_adjustmentController;

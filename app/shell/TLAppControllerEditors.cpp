@@ -1,12 +1,15 @@
 #include "app/shell/TLAppController.h"
 
 #include "engine/presets/TavPresetGroup.h"
+#include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavColorsPresetContainer.h"
 #include "engine/values/TavImagePresetItem.h"
 #include "ui/controls/TLColorEditors.h"
 #include "ui/controls/TLImageEditorDelegate.h"
+#include "ui/presets/TLBrushEditorController.h"
 #include "ui/presets/TLColorEditorController.h"
 #include "ui/presets/TLPatternEditorController.h"
 #include "engine/values/TavGradientPresetItem.h"
@@ -15,6 +18,7 @@
 
 #include <QApplication>
 
+#include "ui/controls/TLBrushButton.h"
 #include "ui/controls/TLColorButton.h"
 #include "ui/controls/TLGradientButton.h"
 #include "ui/controls/TLPatternButton.h"
@@ -29,16 +33,16 @@ bool TLAppController::isValueButtonOfKind(const QWidget& widget, TLEditorKind ki
     case TLEditorKind::Pattern:
         return dynamic_cast<const TLPatternButton*>(&widget) != nullptr;
     case TLEditorKind::Brush:
-        return false;
+        return dynamic_cast<const TLBrushButton*>(&widget) != nullptr;
     }
     return false;
 }
 
 // The library's current group, loaded under a progress sheet the first time an editor needs it.
-void TLAppController::loadCurrentGroupShowingProgress(TavPresetContainer* library)
+void TLAppController::loadCurrentGroupShowingProgress(TavPresetContainer* library, const QString& loadingText)
 {
     if (!library || library->isCurrentGroupLoaded()) return;
-    showProgressAlertWithTitleDescProgressCancel(QString(), QStringLiteral("Loading..."), 1, nullptr);
+    showProgressAlertWithTitleDescProgressCancel(QStringLiteral("Tavlora"), loadingText, 1, nullptr);
     library->loadCurrentGroup();
     hideProgressAlert();
 }
@@ -69,7 +73,7 @@ TLDragAndDropController* TLAppController::standaloneEditorOfKind(TLEditorKind ki
     case TLEditorKind::Color: return m_colorEditor.get();
     case TLEditorKind::Pattern: return m_patternEditor.get();
     case TLEditorKind::Gradient: return m_gradientEditor.get();
-    case TLEditorKind::Brush: return nullptr;
+    case TLEditorKind::Brush: return m_brushEditor.get();
     }
     return nullptr;
 }
@@ -77,7 +81,7 @@ TLDragAndDropController* TLAppController::standaloneEditorOfKind(TLEditorKind ki
 TLColorEditorController* TLAppController::showColorEditor(TLColorEditorDelegate* caller, const std::shared_ptr<TavColorPresetItem>& colorItem)
 {
     const auto colors = std::dynamic_pointer_cast<TavColorsPresetContainer>(TavPresetManager::sharedInstance().colorsContainer());
-    loadCurrentGroupShowingProgress(colors.get());
+    loadCurrentGroupShowingProgress(colors.get(), QStringLiteral("Loading colors..."));
     TLColorEditorController& editor = standaloneEditor(m_colorEditor);
     editor.setDelegate(caller);
     std::shared_ptr<TavColorPresetItem> edited = colorItem;
@@ -92,7 +96,7 @@ TLColorEditorController* TLAppController::showColorEditor(TLColorEditorDelegate*
 TLPatternEditorController* TLAppController::showPatternEditor(TLImageEditorDelegate* caller, const std::shared_ptr<TavImagePresetItem>& imageItem)
 {
     const std::shared_ptr<TavPresetContainer> patterns = TavPresetManager::sharedInstance().patternsContainer();
-    loadCurrentGroupShowingProgress(patterns.get());
+    loadCurrentGroupShowingProgress(patterns.get(), QStringLiteral("Loading patterns..."));
     TLPatternEditorController& editor = standaloneEditor(m_patternEditor);
     editor.setDelegate(caller);
     std::shared_ptr<TavImagePresetItem> edited = imageItem;
@@ -109,7 +113,7 @@ TLGradientEditorController* TLAppController::showGradientEditor(TLGradientEditor
                                                                 const std::shared_ptr<TavGradientPresetItem>& gradientItem)
 {
     const auto gradients = std::dynamic_pointer_cast<TavGradientsPresetContainer>(TavPresetManager::sharedInstance().gradientsContainer());
-    loadCurrentGroupShowingProgress(gradients.get());
+    loadCurrentGroupShowingProgress(gradients.get(), QStringLiteral("Loading gradients..."));
     TLGradientEditorController& editor = standaloneEditor(m_gradientEditor);
     editor.setDelegate(caller);
     std::shared_ptr<TavGradientPresetItem> edited = gradientItem;
@@ -120,10 +124,27 @@ TLGradientEditorController* TLAppController::showGradientEditor(TLGradientEditor
     return &editor;
 }
 
+TLBrushEditorController* TLAppController::showBrushEditor(TLBrushEditorDelegate* caller, const std::shared_ptr<TavBrushPresetItem>& brushItem)
+{
+    const auto brushes = std::dynamic_pointer_cast<TavBrushesPresetContainer>(TavPresetManager::sharedInstance().brushesContainer());
+    loadCurrentGroupShowingProgress(brushes.get(), QStringLiteral("Loading brushes..."));
+    TLBrushEditorController& editor = standaloneEditor(m_brushEditor);
+    editor.setDelegate(caller);
+    std::shared_ptr<TavBrushPresetItem> edited = brushItem;
+    if (!edited && brushes)
+        if (const auto current = std::dynamic_pointer_cast<TavBrushPresetItem>(brushes->currentBrush()))
+            edited = std::static_pointer_cast<TavBrushPresetItem>(current->copy());
+    editor.setEditedBrush(edited);
+    showStandaloneEditor(editor);
+    return &editor;
+}
+
 void TLAppController::autoShowEditor(TLEditorKind kind, QWidget* button, const std::shared_ptr<TavPresetItem>& item)
 {
     TLDragAndDropController* editor = standaloneEditorOfKind(kind);
-    if (!editor || !editor->autoShow()) return;
+    // A colour editor left open is shown again too, which renews its old colour.
+    const bool shownAgain = editor && (editor->autoShow() || (kind == TLEditorKind::Color && editor->window()->isVisible()));
+    if (!shownAgain) return;
     switch (kind) {
     case TLEditorKind::Color:
         showColorEditor(dynamic_cast<TLColorEditorDelegate*>(button), std::dynamic_pointer_cast<TavColorPresetItem>(item));
@@ -134,7 +155,9 @@ void TLAppController::autoShowEditor(TLEditorKind kind, QWidget* button, const s
     case TLEditorKind::Gradient:
         showGradientEditor(dynamic_cast<TLGradientEditorDelegate*>(button), std::dynamic_pointer_cast<TavGradientPresetItem>(item));
         break;
-    case TLEditorKind::Brush: break;
+    case TLEditorKind::Brush:
+        showBrushEditor(dynamic_cast<TLBrushEditorDelegate*>(button), std::dynamic_pointer_cast<TavBrushPresetItem>(item));
+        break;
     }
 }
 
@@ -161,6 +184,8 @@ void TLAppController::updateEditor(TLEditorKind kind, const std::shared_ptr<TavP
     case TLEditorKind::Gradient:
         if (const auto gradient = std::dynamic_pointer_cast<TavGradientPresetItem>(item)) m_gradientEditor->setEditedGradient(gradient);
         break;
-    case TLEditorKind::Brush: break;
+    case TLEditorKind::Brush:
+        if (const auto brush = std::dynamic_pointer_cast<TavBrushPresetItem>(item)) m_brushEditor->setEditedBrush(brush);
+        break;
     }
 }

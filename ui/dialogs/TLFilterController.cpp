@@ -4,6 +4,7 @@
 #include "ui/dialogs/TLBoundControls.h"
 #include "ui/dialogs/TLDialogStrip.h"
 #include "ui/dialogs/TLFilterMainView.h"
+#include "ui/dialogs/TLPropertyRows.h"
 #include "ui/dialogs/TLWindowController.h"
 
 #include "engine/gpu/TavDocumentControllerInterface.h"
@@ -20,11 +21,6 @@
 #include "platform/TLSettings.h"
 #include "platform/TavLocalization.h"
 #include "platform/TavNotificationCenter.h"
-#include "ui/controls/TLCheckBoxWideBox.h"
-#include "ui/controls/TLColorButtonWideBox.h"
-#include "ui/controls/TLGradientButtonWideBox.h"
-#include "ui/controls/TLPatternButtonBox.h"
-#include "ui/controls/TLPopUpButtonWideBox.h"
 #include "ui/controls/TLSliderTextFieldWideBox.h"
 #include "ui/controls/TLTextField.h"
 #include "util/TavResources.h"
@@ -51,12 +47,6 @@ bool registerGenericForm()
     return true;
 }
 [[maybe_unused]] const bool tlFilterControllersRegistered = registerGenericForm();
-
-template <class Box>
-Box* makeBox(QWidget* parent)
-{
-    return new Box(QRect(0, 0, kRowWidth, int(Box::kBoxHeight)), parent);
-}
 
 }  // namespace
 }  // namespace filterwindow
@@ -183,32 +173,15 @@ QWidget* TLFilterController::makeMainView() { return new TLFilterMainView(this);
 
 void TLFilterController::addRow(const QString& key, const TavProperty& property)
 {
-    TLControlBox* box = nullptr;
-    if (property.dataObj())
-        box = filterwindow::makeBox<TLPopUpButtonWideBox>(m_mainView);
-    else if (boundcontrol::isSwitch(property))
-        box = filterwindow::makeBox<TLCheckBoxWideBox>(m_mainView);
-    else
-        box = filterwindow::makeBox<TLSliderTextFieldWideBox>(m_mainView);
-    box->setPropertyName(key);
-    box->setLabelString(property.title());
+    TLControlBox* box = propertyrows::makeBoxForProperty(key, property, filterwindow::kRowWidth, m_mainView);
     m_rowsLayout->addWidget(box);
     m_rows.insert(key, box);
 }
 
 void TLFilterController::addObjectRow(const QString& slotName)
 {
-    const auto properties = boundProperties();
-    const auto object = properties->objectNamed(slotName);
-    TLControlBox* box = nullptr;
-    if (std::dynamic_pointer_cast<TavColorPresetItem>(object))
-        box = filterwindow::makeBox<TLColorButtonWideBox>(m_mainView);
-    else if (std::dynamic_pointer_cast<TavGradientPresetItem>(object))
-        box = filterwindow::makeBox<TLGradientButtonWideBox>(m_mainView);
-    else if (std::dynamic_pointer_cast<TavImagePresetItem>(object))
-        box = filterwindow::makeBox<TLPatternButtonBox>(m_mainView);
+    TLControlBox* box = propertyrows::makeBoxForObject(slotName, boundProperties()->objectNamed(slotName), filterwindow::kRowWidth, m_mainView);
     if (!box) return;
-    box->setPropertyName(slotName);
     m_rowsLayout->addWidget(box);
     m_rows.insert(slotName, box);
 }

@@ -32,6 +32,7 @@ constexpr Entry kItemEntries[] = {
 };
 }  // namespace
 
+TLPresetOptionsCommands::TLPresetOptionsCommands() = default;
 TLPresetOptionsCommands::~TLPresetOptionsCommands() = default;
 
 std::unique_ptr<QMenu> TLPresetOptionsCommands::optionsMenu()

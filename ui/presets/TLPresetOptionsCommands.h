@@ -82,7 +82,8 @@ public:
     void exportCurrentGroupWithURLDelete(const QString& url, bool deleteSource);
 
 protected:
-    TLPresetOptionsCommands() = default;
+    // Out of line, like the destructor: the menu it holds is only declared here.
+    TLPresetOptionsCommands();
     // Panels end the Options menu with "Overwrite Selected Item" and "Add Current".
     virtual bool showsPanelEntries() const { return false; }
     // The library an import tries first; none tries every library in the manager's order.

@@ -41,14 +41,18 @@
 #include "tests/support/ScopedDataHome.h"
 #include "tests/support/TemporarySettings.h"
 #include "ui/dock/TLDockConfiguration.h"
+#include "ui/controls/TLBrushButton.h"
 #include "ui/controls/TLColorButton.h"
 #include "ui/presets/TLAreaSlider.h"
+#include "ui/presets/TLBrushEditorController.h"
 #include "ui/presets/TLColorEditorController.h"
 #include "engine/values/TavGradientPresetItem.h"
 #include "ui/presets/TLGradientEditorController.h"
 #include "ui/presets/TLMultiSlider.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/values/TavColorPresetItem.h"
+#include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/brushes/TavStamp.h"
 #include "tests/engine/properties/TavPropertiesTestSupport.h"
 #include "ui/controls/TLGradientButton.h"
 #include "ui/controls/TLPatternButton.h"
@@ -394,6 +398,47 @@ TEST_F(AppControllerTest, AGradientButtonOpensTheSharedEditorWhoseStopDragsRepai
     app->updateEditor(TLEditorKind::Gradient, other);
     EXPECT_EQ(editor->editedGradient(), third) << "a closed editor is left alone";
 
+}
+
+// A brush button opens the one standalone brush editor on its slot's brush object itself, so the
+// editor's edits are live in the slot, and a brush picked in the editor goes into the slot.
+TEST_F(AppControllerTest, ABrushButtonOpensTheSharedBrushEditorOnItsSlotsOwnBrush)
+{
+    const auto owner = std::make_shared<proptest::Owner>();
+    const auto set = owner->makeSet();
+    auto* button = new TLBrushButton(window);
+    button->setPropertyName(QStringLiteral("brush"));
+    set->configureObjectView(window);
+    EXPECT_TRUE(app->isValueButtonOfKind(*button, TLEditorKind::Brush));
+    const auto held = std::dynamic_pointer_cast<TavBrushPresetItem>(owner->brush);
+    ASSERT_NE(held, nullptr);
+
+    button->click();
+    TLBrushEditorController* editor = app->brushEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->standalone());
+    EXPECT_TRUE(editor->window()->isVisible());
+    EXPECT_EQ(editor->editedBrush(), held) << "the object itself, not a copy";
+    EXPECT_EQ(editor->delegate(), button);
+    editor->editedBrush()->stamp()->properties()->setFloatForKey(33, QStringLiteral("diameter"));
+    EXPECT_FLOAT_EQ(held->stamp()->properties()->floatForKey(QStringLiteral("diameter")), 33);
+
+    const auto picked = TavBrushPresetItem::defaultBrush();
+    editor->didTapPresetItem(picked);
+    EXPECT_EQ(owner->brush, editor->editedBrush()) << "the picked brush's copy went into the slot";
+
+    app->autoHideEditor(TLEditorKind::Brush);
+    EXPECT_FALSE(editor->window()->isVisible());
+    const auto other = TavBrushPresetItem::defaultBrush();
+    app->autoShowEditor(TLEditorKind::Brush, button, other);
+    EXPECT_TRUE(editor->window()->isVisible()) << "it was open when the bar hid it";
+    EXPECT_EQ(editor->editedBrush(), other);
+    const auto third = TavBrushPresetItem::defaultBrush();
+    app->updateEditor(TLEditorKind::Brush, third);
+    EXPECT_EQ(editor->editedBrush(), third);
+    editor->window()->close();
+    app->updateEditor(TLEditorKind::Brush, other);
+    EXPECT_EQ(editor->editedBrush(), third) << "a closed editor is left alone";
     delete button;
     EXPECT_EQ(editor->delegate(), nullptr);
 }

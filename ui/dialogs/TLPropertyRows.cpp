@@ -1,0 +1,51 @@
+#include "ui/dialogs/TLPropertyRows.h"
+
+#include "engine/properties/TavProperty.h"
+#include "engine/values/TavColorPresetItem.h"
+#include "engine/values/TavGradientPresetItem.h"
+#include "engine/values/TavImagePresetItem.h"
+#include "ui/controls/TLCheckBoxWideBox.h"
+#include "ui/controls/TLColorButtonWideBox.h"
+#include "ui/controls/TLGradientButtonWideBox.h"
+#include "ui/controls/TLPatternButtonBox.h"
+#include "ui/controls/TLPopUpButtonWideBox.h"
+#include "ui/controls/TLSliderTextFieldWideBox.h"
+#include "ui/dialogs/TLBoundControls.h"
+
+namespace propertyrows {
+namespace {
+template <class Box>
+Box* makeBox(int width, QWidget* parent)
+{
+    return new Box(QRect(0, 0, width, int(Box::kBoxHeight)), parent);
+}
+}  // namespace
+
+TLControlBox* makeBoxForProperty(const QString& key, const TavProperty& property, int width, QWidget* parent)
+{
+    TLControlBox* box = nullptr;
+    if (property.dataObj())
+        box = makeBox<TLPopUpButtonWideBox>(width, parent);
+    else if (boundcontrol::isSwitch(property))
+        box = makeBox<TLCheckBoxWideBox>(width, parent);
+    else
+        box = makeBox<TLSliderTextFieldWideBox>(width, parent);
+    box->setPropertyName(key);
+    box->setLabelString(property.title());
+    return box;
+}
+
+TLControlBox* makeBoxForObject(const QString& slotName, const std::shared_ptr<TavPropertyObject>& object, int width, QWidget* parent)
+{
+    TLControlBox* box = nullptr;
+    if (std::dynamic_pointer_cast<TavColorPresetItem>(object))
+        box = makeBox<TLColorButtonWideBox>(width, parent);
+    else if (std::dynamic_pointer_cast<TavGradientPresetItem>(object))
+        box = makeBox<TLGradientButtonWideBox>(width, parent);
+    else if (std::dynamic_pointer_cast<TavImagePresetItem>(object))
+        box = makeBox<TLPatternButtonBox>(width, parent);
+    if (box) box->setPropertyName(slotName);
+    return box;
+}
+
+}  // namespace propertyrows
