@@ -15,6 +15,7 @@
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavPixelMemory.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavTiledBuffer.h"
 
@@ -39,6 +40,23 @@ std::shared_ptr<TavNode3> namedNode(const QString& name, TavMerger::OperationFac
 void cleanupStorage(const std::shared_ptr<TavStorage2>& storage)
 {
     if (storage) storage->cleanup();
+}
+
+// The region's pixels fetched into main memory held in large pages where the system gives them:
+// a buffer the size of a layer then costs a few dozen page faults instead of thousands, runs its
+// kernel with fewer address-translation misses, and is given back at a fraction of the cost.
+std::shared_ptr<TavStorage2> fetchRegionInLargePages(TavTiledBuffer& source, const TavRect& region)
+{
+    if (region.isEmpty()) return nullptr;
+    const auto pixels = TavStorage2::createWithSizeColorFormat(region.size, TavColor::clear(), source.format());
+    pixels->setName(QStringLiteral("RAM Storage"));
+    pixels->allocRAM();
+    if (!pixels->data8()) {
+        pixels->cleanup();
+        return nullptr;
+    }
+    TavPixelMemory::prepareForFirstWrite(pixels->data8(), size_t(pixels->sizeInBytes()));
+    return source.getRAMStorageWithRectDestStorage(region, pixels);
 }
 
 }  // namespace
@@ -224,7 +242,7 @@ void TavAdjustment2::applyToSingleStorage(TavLoadContentMerger& layer, const std
     // The automatic kinds measure the region first and then write every pixel from the one
     // under it: they write into their own copy of the content, which spares the memory, the
     // page faults and the fetch of a second region as large.
-    const auto pixels = region.isEmpty() ? nullptr : source->getRAMStorageWithRect(region);
+    const auto pixels = fetchRegionInLargePages(*source, region);
     if (pixels) {
         operation->setInputStorage1(pixels);
         operation->setInputStorage2(mask);

@@ -90,7 +90,7 @@ std::array<int, 8> TavAutoAdjustmentPass::channelRanges() const
     std::optional<TavNearestSampler> mask;
     if (m_mask) mask.emplace(*m_mask);
     const size_t rowBytes = size_t(m_input->width()) * 4;
-    const ByteRanges found = TavKernelRows::sumOverRows<ByteRanges>(m_input->height(), [&](int y, ByteRanges& ranges) {
+    const ByteRanges found = sumOverRows<ByteRanges>([&](int y, ByteRanges& ranges) {
         const uint8_t* row = m_input->data8() + std::ptrdiff_t(y) * m_input->bytesPerRow();
         if (mask) {
             for (size_t i = 0; i < rowBytes; ++i)

@@ -7,20 +7,26 @@
 //
 // writeMapped() writes every output pixel: the input's colour mapped, moved towards the mapped
 // colour only as far as the mask says (c + (c' − c) · m / 255 in integers, truncating), and the
-// input's alpha unchanged. Rows are shared over the cores, worker k taking rows y ≡ k.
+// input's alpha unchanged. Both passes share the rows over the cores in small blocks that each
+// worker claims as it gets to them, so that a core other programs keep busy holds up no one.
 
 #include "engine/kernels/TavHistogram.h"
 #include "engine/kernels/TavKernelRows.h"
 #include "engine/storage/TavNearestSampler.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageLock.h"
+#include "engine/storage/TavStorageManager.h"
+#include "platform/TavParallel.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TavOperation2;
 
@@ -45,7 +51,17 @@ public:
     template <class Map>
     void writeMapped(const Map& map);
 
+    // Calls row(y, partial) for every row of the input, partial being the calling worker's own
+    // Sum (value-initialised), and answers the partials added together.
+    template <class Sum, class RowFn>
+    Sum sumOverRows(RowFn&& row) const;
+
 private:
+    // The partial of a pass that only writes.
+    struct NoSum {
+        NoSum& operator+=(const NoSum&) { return *this; }
+    };
+
     const std::shared_ptr<TavStorage2> m_input;
     const std::shared_ptr<TavStorage2> m_mask;
     const std::shared_ptr<TavStorage2> m_output;
@@ -67,21 +83,57 @@ void TavAutoAdjustmentPass::writeMapped(const Map& map)
         const Colour mapped = map(uint8_t(pixel), uint8_t(pixel >> 8), uint8_t(pixel >> 16));
         return uint32_t(mapped[0]) | uint32_t(mapped[1]) << 8 | uint32_t(mapped[2]) << 16 | (pixel & 0xff000000u);
     };
-    TavKernelRows::forEachRow(m_input->height(), [&](int y) {
+    sumOverRows<NoSum>([&](int y, NoSum&) {
         const uint8_t* in = m_input->data8() + std::ptrdiff_t(y) * m_input->bytesPerRow();
         uint8_t* out = m_output->data8() + std::ptrdiff_t(y) * m_output->bytesPerRow();
+        if (!mask) {
+            for (int x = 0; x < width; ++x, in += 4, out += 4) {
+                uint32_t pixel;
+                std::memcpy(&pixel, in, sizeof pixel);
+                const uint32_t result = mappedPixel(pixel);
+                std::memcpy(out, &result, sizeof result);
+            }
+            return;
+        }
         for (int x = 0; x < width; ++x, in += 4, out += 4) {
             uint32_t pixel;
             std::memcpy(&pixel, in, sizeof pixel);
             uint32_t result = mappedPixel(pixel);
-            if (mask) {
-                const int selected = mask->getAlphaAtXAndY(x, y);
-                for (int shift = 0; shift < 24; shift += 8) {
-                    const int c = int(pixel >> shift & 255), target = int(result >> shift & 255);
-                    result = (result & ~(255u << shift)) | uint32_t(c + (target - c) * selected / 255) << shift;
-                }
+            const int selected = mask->getAlphaAtXAndY(x, y);
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int c = int(pixel >> shift & 255), target = int(result >> shift & 255);
+                result = (result & ~(255u << shift)) | uint32_t(c + (target - c) * selected / 255) << shift;
             }
             std::memcpy(out, &result, sizeof result);
         }
     });
+}
+
+template <class Sum, class RowFn>
+Sum TavAutoAdjustmentPass::sumOverRows(RowFn&& row) const
+{
+    // Blocks of a few rows: enough to keep a claim's cost out of sight, few enough that the last
+    // blocks even out the workers' finishing times.
+    constexpr int kRowsPerBlock = 8;
+    const int rows = m_input->height();
+    const int blocks = (rows + kRowsPerBlock - 1) / kRowsPerBlock;
+    const int workers = std::clamp(TavStorageManager::sharedInstance().cpuCores(), 1, std::max(blocks, 1));
+    // One cache line per worker: neighbouring partials written by different cores would
+    // otherwise keep invalidating each other.
+    struct alignas(64) Partial {
+        Sum value{};
+    };
+    std::vector<Partial> partials(static_cast<size_t>(workers));
+    std::atomic<int> nextBlock{0};
+    TavParallel::apply(size_t(workers), [&](size_t worker) {
+        Sum& partial = partials[worker].value;
+        for (int block = nextBlock.fetch_add(1, std::memory_order_relaxed); block < blocks;
+             block = nextBlock.fetch_add(1, std::memory_order_relaxed)) {
+            const int end = std::min(rows, (block + 1) * kRowsPerBlock);
+            for (int y = block * kRowsPerBlock; y < end; ++y) row(y, partial);
+        }
+    });
+    Sum total{};
+    for (const Partial& partial : partials) total += partial.value;
+    return total;
 }
