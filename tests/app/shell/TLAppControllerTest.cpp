@@ -400,6 +400,51 @@ TEST_F(AppControllerTest, AGradientButtonOpensTheSharedEditorWhoseStopDragsRepai
 
 }
 
+// The progress sheets shown while it watches, by their descriptions.
+class ShownProgressSheets : public QObject {
+public:
+    ShownProgressSheets() { qApp->installEventFilter(this); }
+    ~ShownProgressSheets() override { qApp->removeEventFilter(this); }
+    QStringList descriptions;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (const auto* sheet = dynamic_cast<const TLProgressController*>(watched)) descriptions.append(sheet->progressDescription());
+        return false;
+    }
+};
+
+// The first opening of an editor loads its library behind a sheet with the editor's own text; an
+// opening with the library loaded, or of an editor already open, shows none and leaves the window
+// where it is.
+TEST_F(AppControllerTest, AnEditorLoadsItsLibraryBehindItsOwnSheetOnlyOnce)
+{
+    // The main window's paint tool has loaded the brushes already; the gradients wait for their
+    // editor.
+    const auto gradients = TavPresetManager::sharedInstance().gradientsContainer();
+    ASSERT_NE(gradients, nullptr);
+    ASSERT_FALSE(gradients->isCurrentGroupLoaded());
+    ShownProgressSheets shown;
+    TLGradientEditorController* editor = app->showGradientEditor(nullptr, nullptr);
+    EXPECT_EQ(shown.descriptions, QStringList{QStringLiteral("Loading gradients...")});
+    EXPECT_TRUE(gradients->isCurrentGroupLoaded());
+    EXPECT_TRUE(app->progressSheets().isEmpty());
+    ASSERT_TRUE(editor->window()->isVisible());
+
+    editor->window()->move(editor->window()->pos() + QPoint(30, 20));
+    const QPoint placed = editor->window()->pos();
+    const auto other = TavGradientPresetItem::defaultGradient();
+    EXPECT_EQ(app->showGradientEditor(nullptr, other), editor);
+    EXPECT_EQ(editor->editedGradient(), other);
+    EXPECT_EQ(editor->window()->pos(), placed) << "an open editor only changes its item";
+    editor->window()->close();
+    app->showGradientEditor(nullptr, nullptr);
+    EXPECT_EQ(shown.descriptions.size(), 1) << "no sheet once the gradients are loaded";
+    EXPECT_TRUE(editor->window()->isVisible()) << "with no current gradient the editor still opens";
+}
+
 // A brush button opens the one standalone brush editor on its slot's brush object itself, so the
 // editor's edits are live in the slot, and a brush picked in the editor goes into the slot.
 TEST_F(AppControllerTest, ABrushButtonOpensTheSharedBrushEditorOnItsSlotsOwnBrush)
