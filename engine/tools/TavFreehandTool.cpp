@@ -72,6 +72,7 @@ TavFreehandTool::TavFreehandTool() : m_randomizer(freshSeed()), m_randomizer2(fr
 void TavFreehandTool::buildProperties()
 {
     TavTool::buildProperties();
+    if (needsBrush()) addBrushSlot();
     const auto& props = properties();
     auto& presets = TavPresetManager::sharedInstance();
     props->addRangedPropertyWithKey(QStringLiteral("drawingMode"), QStringLiteral("Drawing Mode"), 1, 6, 6, 1)->setDataObj(presets.drawingModesPresetContainer());

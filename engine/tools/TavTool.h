@@ -402,6 +402,10 @@ protected:
     TavTool();
     void commonInit() override;
     void buildProperties() override;
+    // The brush as the object slot "brush" of the options, for the options bar's brush button:
+    // its editor edits the tool's brush itself, and a brush picked there becomes the tool's. For
+    // the kinds that paint with a brush, from their buildProperties.
+    void addBrushSlot();
     void readDictionary(const QVariantMap& dictionary) override;
     // Registers symmHorizontal and symmVertical as actions of the options bar.
     void buildSymmetryProperties();

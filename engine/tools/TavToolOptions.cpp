@@ -62,6 +62,27 @@ void TavTool::buildProperties()
     if (symmetryAllowed()) buildSymmetryProperties();
 }
 
+void TavTool::addBrushSlot()
+{
+    properties()->addObjectNamedNilAllowed(QStringLiteral("brush"), false);
+    registerObjectAccessors(
+        QStringLiteral("brush"),
+        [this] {
+            if (!brushItem()) {
+                const SubObjectTransfer transfer;
+                setBrushItem(TavBrushPresetItem::defaultBrush());
+            }
+            return std::static_pointer_cast<TavPropertyObject>(brushItem());
+        },
+        [this](const std::shared_ptr<TavPropertyObject>& object) {
+            const auto brush = std::dynamic_pointer_cast<TavBrushPresetItem>(object);
+            if (!brush || brush == brushItem()) return;
+            resetFavouritePresetIdentifier();
+            setBrushItem(brush);
+            objectChanged(QStringLiteral("brush"));
+        });
+}
+
 void TavTool::readDictionary(const QVariantMap& dictionary)
 {
     {

@@ -21,6 +21,7 @@
 namespace {
 
 const QString kDrawingModeKey = QStringLiteral("drawingMode");
+constexpr QSize kBrushButtonSize(60, 24);
 const QString kPaintAutoloadKey = QStringLiteral("paintAutoload");
 
 // What a painting bar's layout holds besides the parts every one has.
@@ -32,12 +33,14 @@ struct FreehandParts {
     bool loadPaint = false;
 };
 
-// Size, opacity, drawing mode with its from-centre option, the tool's own option, the
+// The brush, size, opacity, drawing mode with its from-centre option, the tool's own option, the
 // load-paint button, then the symmetry and smoothing buttons.
 QWidget* buildFreehandLayout(TLToolOptions2Controller& owner, const FreehandParts& parts)
 {
     auto& bar = dynamic_cast<TLFreehandToolController&>(owner);
     TLOptionsBarLayout layout;
+    // The tool's brush, whose click opens the brush editor on it.
+    layout.addObjectButton(QStringLiteral("TLBrushButton"), QStringLiteral("brush"), kBrushButtonSize);
     const auto size = layout.addField(QString(), QStringLiteral("Size"));
     bar.setSizeControls({size.caption, size.field, size.stepper});
     layout.addField(QStringLiteral("opacity"), QStringLiteral("Opacity"));

@@ -421,8 +421,8 @@ protected:
 // where it is.
 TEST_F(AppControllerTest, AnEditorLoadsItsLibraryBehindItsOwnSheetOnlyOnce)
 {
-    // The main window's paint tool has loaded the brushes already; the gradients wait for their
-    // editor.
+    // Libraries as a new run has them, none loaded (earlier tests loaded the gradients).
+    TavPresetManager::sharedInstance().removeAllContainersForTesting();
     const auto gradients = TavPresetManager::sharedInstance().gradientsContainer();
     ASSERT_NE(gradients, nullptr);
     ASSERT_FALSE(gradients->isCurrentGroupLoaded());

@@ -23,6 +23,7 @@
 #include "platform/TavUndoManager.h"
 #include "tests/ui/dock/OptionsBarsFixture.h"
 #include "ui/controls/TLActionButton.h"
+#include "ui/controls/TLBrushButton.h"
 #include "ui/controls/TLGradientButton.h"
 #include "ui/controls/TLPopUpButton2.h"
 #include "ui/controls/TLStepper.h"
@@ -201,6 +202,25 @@ TEST_F(OptionsBarsTest, TheGradientBarShowsTheToolsGradientEvenForAToolMadeWitho
 }
 
 // ---- Painting bars ------------------------------------------------------------------------------
+
+// A painting bar's brush button holds the tool's brush itself; a brush stored through it (as the
+// brush editor's pick does) becomes the tool's brush.
+TEST_F(OptionsBarsTest, ThePaintBarsBrushButtonHoldsTheToolsOwnBrush)
+{
+    const auto tool = makeTool<TavPaintTool>();
+    ASSERT_TRUE(barFor(tool));
+    TLBrushButton* button = nullptr;
+    for (QWidget* child : bar->view()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto* found = dynamic_cast<TLBrushButton*>(child)) button = found;
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(tool->brushItem(), nullptr);
+    EXPECT_EQ(static_cast<TavPresetItem*>(button->brushItem().get()), tool->brushItem().get());
+
+    const auto picked = TavBrushPresetItem::defaultBrush();
+    button->brushObjectChanged(picked);
+    EXPECT_EQ(tool->brushItem(), picked);
+    EXPECT_EQ(button->brushItem(), picked);
+}
 
 TEST_F(OptionsBarsTest, FromCentreShowsInRectangleAndEllipseModesOnly)
 {
