@@ -76,9 +76,7 @@ QDialog* TLExportAnimationViewController::dialog() { return static_cast<QDialog*
 
 TLExportButtonView* TLExportAnimationViewController::buttonViewForFormat(int format) const
 {
-    for (TLExportButtonView* view : m_buttonViews)
-        if (view && TLExportButtonView::tagOf(*view->button()) == format) return view;
-    return nullptr;
+    return export_dialog::buttonViewWithFormat(m_buttonViews, format);
 }
 
 int TLExportAnimationViewController::sizeLabelGap() const { return m_gapView ? m_gapView->height() : 0; }
@@ -88,12 +86,7 @@ int TLExportAnimationViewController::sizeLabelGap() const { return m_gapView ? m
 std::unique_ptr<QWidget> TLExportAnimationViewController::loadInterface()
 {
     using namespace exportanimationviewcontroller;
-    auto window = std::make_unique<QDialog>();
-    window->setWindowTitle(tr("Export Animation"));
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, color::qColor(color::tavloraDarkerGrayColor()));
-    palette.setColor(QPalette::WindowText, color::qColor(color::tavloraLightGrayColor()));
-    window->setPalette(palette);
+    std::unique_ptr<QDialog> window = export_dialog::makeDialogWindow(tr("Export Animation"));
     auto* layout = new QVBoxLayout(window.get());
 
     auto* strip = new QHBoxLayout;

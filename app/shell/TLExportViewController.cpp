@@ -72,9 +72,7 @@ QDialog* TLExportViewController::dialog() { return static_cast<QDialog*>(window(
 
 TLExportButtonView* TLExportViewController::buttonViewForType(int type) const
 {
-    for (TLExportButtonView* view : m_buttonViews)
-        if (view && TLExportButtonView::tagOf(*view->button()) == type) return view;
-    return nullptr;
+    return export_dialog::buttonViewWithFormat(m_buttonViews, type);
 }
 
 int TLExportViewController::sizeLabelGap() const { return m_gapView ? m_gapView->height() : 0; }
@@ -84,12 +82,7 @@ int TLExportViewController::sizeLabelGap() const { return m_gapView ? m_gapView-
 std::unique_ptr<QWidget> TLExportViewController::loadInterface()
 {
     using namespace exportviewcontroller;
-    auto window = std::make_unique<QDialog>();
-    window->setWindowTitle(tr("Export"));
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, color::qColor(color::tavloraDarkerGrayColor()));
-    palette.setColor(QPalette::WindowText, color::qColor(color::tavloraLightGrayColor()));
-    window->setPalette(palette);
+    std::unique_ptr<QDialog> window = export_dialog::makeDialogWindow(tr("Export"));
     auto* layout = new QVBoxLayout(window.get());
 
     m_toolbarView = new QWidget(window.get());

@@ -4,15 +4,37 @@
 #include "model/documents/TLTypeIdentifiers.h"
 #include "platform/TavError.h"
 #include "platform/TavLocalization.h"
+#include "ui/dialogs/TLExportButtonView.h"
+#include "util/TavColorAdditions.h"
 #include "util/TavFileManagerAdditions.h"
 #include "util/TavURLAdditions.h"
 
+#include <QDialog>
 #include <QFileInfo>
+#include <QPalette>
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
 namespace export_dialog {
+
+std::unique_ptr<QDialog> makeDialogWindow(const QString& title)
+{
+    auto window = std::make_unique<QDialog>();
+    window->setWindowTitle(title);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, color::qColor(color::tavloraDarkerGrayColor()));
+    palette.setColor(QPalette::WindowText, color::qColor(color::tavloraLightGrayColor()));
+    window->setPalette(palette);
+    return window;
+}
+
+TLExportButtonView* buttonViewWithFormat(std::span<TLExportButtonView* const> views, int format)
+{
+    for (TLExportButtonView* view : views)
+        if (view && TLExportButtonView::tagOf(*view->button()) == format) return view;
+    return nullptr;
+}
 
 QString baseNameForDocumentURL(const QString& documentURL)
 {

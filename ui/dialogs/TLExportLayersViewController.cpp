@@ -132,9 +132,7 @@ int TLExportLayersViewController::gapForFormat(int format)
 
 TLExportButtonView* TLExportLayersViewController::buttonViewForFormat(int format) const
 {
-    for (TLExportButtonView* view : m_buttonViews)
-        if (view && TLExportButtonView::tagOf(*view->button()) == format) return view;
-    return nullptr;
+    return export_dialog::buttonViewWithFormat(m_buttonViews, format);
 }
 
 int TLExportLayersViewController::sizeLabelGap() const { return m_gapView ? m_gapView->height() : 0; }
@@ -144,12 +142,7 @@ int TLExportLayersViewController::sizeLabelGap() const { return m_gapView ? m_ga
 std::unique_ptr<QWidget> TLExportLayersViewController::loadInterface()
 {
     using namespace exportlayersviewcontroller;
-    auto window = std::make_unique<QDialog>();
-    window->setWindowTitle(tr("Export Layers"));
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, color::qColor(color::tavloraDarkerGrayColor()));
-    palette.setColor(QPalette::WindowText, color::qColor(color::tavloraLightGrayColor()));
-    window->setPalette(palette);
+    std::unique_ptr<QDialog> window = export_dialog::makeDialogWindow(tr("Export Layers"));
     auto* layout = new QVBoxLayout(window.get());
 
     auto* strip = new QHBoxLayout;
