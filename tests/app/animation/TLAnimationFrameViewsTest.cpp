@@ -36,6 +36,9 @@ protected:
     }
     void rightClickFrame(int frameIndex)
     {
+        // A popover closed just before gives up the activation only when the window system has
+        // answered: a new one opened earlier would lose it then and close.
+        EXPECT_TRUE(QTest::qWaitFor([] { return !dynamic_cast<TLPopoverWindow*>(QApplication::activeWindow()); }));
         rightClickAt(strip().frameForItemAtIndexPath(frameIndex + int(animation->numberOfPaddingFrames())).center());
         // The window system moves the activation to a popover later: the test acts once it has.
         if (const auto& popover = animation->frameOptionsPopover()) {
