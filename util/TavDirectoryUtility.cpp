@@ -2,6 +2,7 @@
 
 #include "platform/TLRecordError.h"
 #include "platform/TavBreadcrumbs.h"
+#include "util/TavFileManagerAdditions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,10 @@
 #include <unistd.h>
 
 namespace {
+
+// The folder of the user's own presets; the preset libraries tell built-in groups from the user's
+// by this component of a group's path.
+const QString kUserResourcesFolderName = QStringLiteral("User Resources");
 
 // A folder is private when it is a real directory (not a link) owned by us with no access for others.
 bool makePrivateDirectory(const QString& path)
@@ -126,10 +131,24 @@ QString TavDirectoryUtility::localDocumentsDirectory()
 QString TavDirectoryUtility::userResourcesDirectory()
 {
     static RememberedFolder folder;
-    return folder.get([] {
-        const QString documents = localDocumentsDirectory();
-        return documents.isEmpty() ? QString() : createdOrEmpty(documents + QStringLiteral("/User Resources"));
-    });
+    return folder.get([] { return userResourcesDirectoryIn(applicationSupportDirectory(), localDocumentsDirectory()); });
+}
+
+QString TavDirectoryUtility::userResourcesDirectoryIn(const QString& dataFolder, const QString& documentsFolder)
+{
+    if (dataFolder.isEmpty() || !QDir().mkpath(dataFolder)) return {};
+    const QString resources = dataFolder + QLatin1Char('/') + kUserResourcesFolderName;
+    const QString earlier = documentsFolder.isEmpty() ? QString() : documentsFolder + QLatin1Char('/') + kUserResourcesFolderName;
+    if (!earlier.isEmpty() && !QFileInfo::exists(resources) && QFileInfo(earlier).isDir()) {
+        if (const auto error = overwrite::moveItemWithoutReplacing(earlier, resources)) {
+            TavBreadcrumbs::leave(QStringLiteral("The user resources were not moved: ") + error->message);
+            // Nothing is lost: they are used where they are until a later start moves them.
+            if (!QFileInfo::exists(resources)) return earlier;
+        } else {
+            TavBreadcrumbs::leave(QStringLiteral("The user resources moved from %1 to %2").arg(earlier, resources));
+        }
+    }
+    return createdOrEmpty(resources);
 }
 
 QString TavDirectoryUtility::libraryDirectory()

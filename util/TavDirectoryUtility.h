@@ -2,7 +2,8 @@
 // Where the application keeps its files.
 //
 // The user's folders come from QStandardPaths: Documents, the application's data folder (in place
-// of Application Support), its cache folder, Downloads, and the generic data folder for "Library".
+// of Application Support, and holding the user's resources), its cache folder, Downloads, and the
+// generic data folder for "Library". Nothing is written into Documents unasked.
 // Folders the application owns are created on first use; each folder is remembered for the life
 // of the process once it is known (a folder that could not be created is an empty path, and is
 // tried again on the next call).
@@ -20,8 +21,12 @@ class TavDirectoryUtility {
 public:
     // The user's Documents folder (not created).
     static QString localDocumentsDirectory();
-    // Documents/"User Resources", created.
+    // The application's data folder/"User Resources", created. At the first call, a "User
+    // Resources" folder that earlier versions kept in Documents is moved there, when nothing is
+    // there yet; should that move fail, it is left whole where it is and used there.
     static QString userResourcesDirectory();
+    // The same for the given data and Documents folders, worked out anew on every call.
+    static QString userResourcesDirectoryIn(const QString& dataFolder, const QString& documentsFolder);
     // The user's generic data folder (not created).
     static QString libraryDirectory();
     // The application's data folder, created.

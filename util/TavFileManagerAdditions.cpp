@@ -3,12 +3,14 @@
 #include "util/TavErrorAdditions.h"
 #include "platform/TLRecordError.h"
 #include "platform/TavBreadcrumbs.h"
+#include "util/TLRegularFileCopy.h"
 #include "util/TavDirectoryUtility.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
@@ -83,7 +85,44 @@ bool homeTrashUsableFor(const QString& path)
     return QDir().mkpath(trash + QStringLiteral("/files")) && QDir().mkpath(trash + QStringLiteral("/info"));
 }
 
+// Copies the folder's tree or the file, every file and folder flushed to disk; false at the
+// first item that is neither, or that fails.
+bool copyTreeFlushed(const QString& from, const QString& to)
+{
+    const QFileInfo info(from);
+    if (info.isSymLink()) return false;
+    if (info.isFile()) return !TLRegularFileCopy::copyRegularFile(from, to);
+    if (!info.isDir() || !QDir().mkdir(to)) return false;
+    const QDir folder(from);
+    for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!copyTreeFlushed(folder.filePath(name), to + QLatin1Char('/') + name)) return false;
+    }
+    return flushFolder(to);
+}
+
+TavError moveError(const QString& message) { return TavError{TavError::kCocoaDomain, tlerror::kFileWriteError, message}; }
+
+// The item is complete and on disk at the destination before anything is deleted at the source.
+std::optional<TavError> copyThenDelete(const QString& item, const QString& destination)
+{
+    const QFileInfo target(destination);
+    QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".moving-XXXXXX"));
+    if (!staging.isValid()) return moveError(QStringLiteral("Cannot copy %1 to %2").arg(item, destination));
+    const QString copy = staging.filePath(target.fileName());
+    if (!copyTreeFlushed(item, copy) || !renameItemWithoutReplacing(copy, destination) || !flushFolder(target.absolutePath()))
+        return moveError(QStringLiteral("Cannot copy %1 to %2").arg(item, destination));
+    if (!removeItemWithoutFollowingLinks(item)) return moveError(QStringLiteral("%1 was copied to %2 but cannot be deleted").arg(item, destination));
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<TavError> moveItemWithoutReplacing(const QString& item, const QString& destination)
+{
+    if (renameItemWithoutReplacing(item, destination)) return std::nullopt;
+    if (errno != EXDEV) return moveError(QStringLiteral("Cannot move %1 to %2: %3").arg(item, destination, QString::fromLocal8Bit(std::strerror(errno))));
+    return copyThenDelete(item, destination);
+}
 
 QString createDirectoryAtPath(const QString& path)
 {

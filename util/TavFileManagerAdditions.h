@@ -33,6 +33,13 @@ bool renameItemWithoutReplacing(const QString& source, const QString& destinatio
 // anything could not be deleted.
 bool removeItemWithoutFollowingLinks(const QString& path);
 
+// Moves the item to the destination, where nothing may be yet: a rename where one can be made.
+// Across file systems the item is copied complete under a hidden name beside the destination,
+// every file and folder flushed to disk, renamed into place, and only then deleted at its source;
+// an item holding anything but folders and regular files is not moved across file systems. A
+// copy that fails leaves the source as it was and nothing at the destination.
+std::optional<TavError> moveItemWithoutReplacing(const QString& item, const QString& destination);
+
 // Flushes the folder's own entries (names created, renamed or deleted in it) to disk.
 bool flushFolder(const QString& folder);
 

@@ -11,7 +11,7 @@
 // a changed built-in group being copied to a custom file of the same name).
 //
 // Locations are absolute paths ("URLs"). Built-in groups are read-only resources (TavResources);
-// the user's groups live in Documents/"User Resources"/"Presets"/<folder>. A group's file name
+// the user's groups live in <application data>/"User Resources"/"Presets"/<folder>. A group's file name
 // without its extension names it everywhere; a custom file named as a built-in one is the user's
 // modified copy of that group. File names compare exactly (case-sensitive).
 //

@@ -2,7 +2,6 @@
 
 #include "model/documents/TLContainedPath.h"
 #include "platform/TLSettings.h"
-#include "util/TLRegularFileCopy.h"
 #include "util/TavDirectoryUtility.h"
 #include "util/TavFileManagerAdditions.h"
 #include "util/TavURLAdditions.h"
@@ -11,11 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QThreadPool>
-
-#include <cerrno>
-#include <cstring>
 
 namespace syncedfolder {
 
@@ -25,35 +20,6 @@ constexpr int kFileNoSuchFileError = 4;
 constexpr int kFileWriteError = 512;
 
 TavError moveError(int code, const QString& message) { return TavError{TavError::kCocoaDomain, code, message}; }
-
-// Copies the folder's tree or the file, every file and folder flushed to disk; false at the
-// first item that is neither, or that fails.
-bool copyTreeFlushed(const QString& from, const QString& to)
-{
-    const QFileInfo info(from);
-    if (info.isSymLink()) return false;
-    if (info.isFile()) return !TLRegularFileCopy::copyRegularFile(from, to);
-    if (!info.isDir() || !QDir().mkdir(to)) return false;
-    const QDir folder(from);
-    for (const QString& name : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-        if (!copyTreeFlushed(folder.filePath(name), to + QLatin1Char('/') + name)) return false;
-    }
-    return overwrite::flushFolder(to);
-}
-
-// The item is complete and on disk at the destination before anything is deleted at the source.
-std::optional<TavError> copyThenDelete(const QString& item, const QString& destination)
-{
-    const QFileInfo target(destination);
-    QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".moving-XXXXXX"));
-    if (!staging.isValid()) return moveError(kFileWriteError, QStringLiteral("Cannot copy %1 to %2").arg(item, destination));
-    const QString copy = staging.filePath(target.fileName());
-    if (!copyTreeFlushed(item, copy) || !overwrite::renameItemWithoutReplacing(copy, destination) || !overwrite::flushFolder(target.absolutePath()))
-        return moveError(kFileWriteError, QStringLiteral("Cannot copy %1 to %2").arg(item, destination));
-    if (!overwrite::removeItemWithoutFollowingLinks(item))
-        return moveError(kFileWriteError, QStringLiteral("%1 was copied to %2 but cannot be deleted").arg(item, destination));
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -86,9 +52,7 @@ std::optional<TavError> moveItemIntoFolder(const QString& folder, const QString&
         return moveError(kFileWriteError, QStringLiteral("%1 is not inside %2").arg(destination, folder));
     const QString resolved = urlexport::standardisedPath(destination);
     if (!QFileInfo(item).exists() && !QFileInfo(item).isSymLink()) return moveError(kFileNoSuchFileError, QStringLiteral("No item at %1").arg(item));
-    if (overwrite::renameItemWithoutReplacing(item, resolved)) return std::nullopt;
-    if (errno != EXDEV) return moveError(kFileWriteError, QStringLiteral("Cannot move %1 to %2: %3").arg(item, resolved, QString::fromLocal8Bit(std::strerror(errno))));
-    return copyThenDelete(item, resolved);
+    return overwrite::moveItemWithoutReplacing(item, resolved);
 }
 
 }  // namespace

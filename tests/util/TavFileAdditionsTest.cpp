@@ -27,6 +27,12 @@ QByteArray readFile(const QString& path)
 
 QStringList entries(const QString& folder) { return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
 
+void writeFileInFolders(const QString& path, const QByteArray& bytes)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    writeFile(path, bytes);
+}
+
 }  // namespace
 
 TEST(TavDirectoryUtility, UniqueTemporarySubdirectoriesAreNewAndEmpty)
@@ -59,6 +65,53 @@ TEST(TavDirectoryUtility, TemporaryFoldersArePrivateAndNamedForTheApplication)
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_TRUE(TavDirectoryUtility::outboxDirectory().startsWith(folder));
     EXPECT_TRUE(QFileInfo(TavDirectoryUtility::outboxDirectory()).isDir());
+}
+
+// The user's presets live in the data folder. A folder that an earlier version kept in Documents
+// moves there whole at the first start, and never again once the data folder has its own.
+TEST(TavDirectoryUtility, UserResourcesMoveOnceFromDocumentsIntoTheDataFolder)
+{
+    QTemporaryDir home;
+    const QString data = home.filePath(QStringLiteral("data/Tavlora")), documents = home.filePath(QStringLiteral("Documents"));
+    const QString resources = data + QStringLiteral("/User Resources"), earlier = documents + QStringLiteral("/User Resources");
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const QString fresh = TavDirectoryUtility::userResourcesDirectoryIn(home.filePath(QStringLiteral("fresh")), documents);
+    EXPECT_TRUE(QFileInfo(fresh).isDir());
+    EXPECT_TRUE(entries(documents).isEmpty());
+
+    writeFileInFolders(earlier + QStringLiteral("/Presets/Recent/Brushes.tavlora_brushes"), "[]");
+    writeFileInFolders(earlier + QStringLiteral("/Presets/Colors/Mine.tavlora_colors"), "[1]");
+    EXPECT_EQ(TavDirectoryUtility::userResourcesDirectoryIn(data, documents), resources);
+    EXPECT_EQ(readFile(resources + QStringLiteral("/Presets/Recent/Brushes.tavlora_brushes")), "[]");
+    EXPECT_EQ(readFile(resources + QStringLiteral("/Presets/Colors/Mine.tavlora_colors")), "[1]");
+    EXPECT_TRUE(entries(documents).isEmpty());
+
+    // Made again by an earlier version: left alone.
+    writeFileInFolders(earlier + QStringLiteral("/Presets/Colors/Mine.tavlora_colors"), "[2]");
+    EXPECT_EQ(TavDirectoryUtility::userResourcesDirectoryIn(data, documents), resources);
+    EXPECT_EQ(readFile(resources + QStringLiteral("/Presets/Colors/Mine.tavlora_colors")), "[1]");
+    EXPECT_EQ(readFile(earlier + QStringLiteral("/Presets/Colors/Mine.tavlora_colors")), "[2]");
+}
+
+// A move that cannot be completed (across file systems, a link among the presets) loses nothing:
+// the folder stays whole where it was and is used there, and nothing half copied is left behind.
+TEST(TavDirectoryUtility, UserResourcesThatCannotMoveStayWhereTheyAre)
+{
+    QTemporaryDir other(QStringLiteral("/dev/shm/tavlora-documents-XXXXXX"));
+    QTemporaryDir home;
+    struct stat a {}, b {};
+    if (!other.isValid() || ::stat(QFile::encodeName(other.path()).constData(), &a) != 0 ||
+        ::stat(QFile::encodeName(home.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
+        GTEST_SKIP() << "no second file system";
+    const QString earlier = other.filePath(QStringLiteral("User Resources"));
+    writeFileInFolders(earlier + QStringLiteral("/Presets/Colors/Mine.tavlora_colors"), "[1]");
+    ASSERT_TRUE(QFile::link(earlier + QStringLiteral("/Presets/Colors/Mine.tavlora_colors"), earlier + QStringLiteral("/Presets/link")));
+    const QString data = home.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    EXPECT_EQ(TavDirectoryUtility::userResourcesDirectoryIn(data, other.path()), earlier);
+    EXPECT_EQ(readFile(earlier + QStringLiteral("/Presets/Colors/Mine.tavlora_colors")), "[1]");
+    EXPECT_TRUE(QFileInfo(earlier + QStringLiteral("/Presets/link")).isSymLink());
+    EXPECT_TRUE(entries(data).isEmpty());
 }
 
 TEST(TavDirectoryUtility, SizesCountEveryItemWithoutFollowingLinks)
