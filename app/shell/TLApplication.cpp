@@ -6,6 +6,8 @@
 
 #include "ui/controls/TLEventMonitor.h"
 
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QProxyStyle>
 #include <QSessionManager>
@@ -24,6 +26,8 @@ public:
 TLApplication::TLApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setStyle(new ToolTipDelayStyle);
+    setDesktopFileName(kDesktopFileName);
+    setWindowIcon(applicationIcon());
     connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { terminate(); });
     // Quitting by any other road still marks the documents before they go.
     connect(this, &QCoreApplication::aboutToQuit, this, [] {
@@ -31,6 +35,17 @@ TLApplication::TLApplication(int& argc, char** argv) : QApplication(argc, argv)
         markDocumentsBeingClosed();
         TLAppController::sharedInstance()->storeRestorableState();
     });
+}
+
+QIcon TLApplication::applicationIcon()
+{
+    QIcon icon;
+    QDirIterator sizes(QStringLiteral(":/resources/icons/hicolor"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (sizes.hasNext()) {
+        const QString file = sizes.next() + QStringLiteral("/apps/") + kDesktopFileName + QStringLiteral(".png");
+        if (QFileInfo::exists(file)) icon.addFile(file);
+    }
+    return icon;
 }
 
 void TLApplication::markDocumentsBeingClosed()

@@ -4,13 +4,20 @@
 // lets the document layer save and close the documents before the process ends; a document that
 // refuses to close keeps the application running. Attention requests are dropped while a progress
 // sheet is up. Tool tips wake after 500 ms. Every key event goes to the application's key monitor
-// before any receiver or filter sees it.
+// before any receiver or filter sees it. Its windows carry the application's icon and name the
+// desktop entry they belong to, so that a task bar shows them under that entry.
 
 #include <QApplication>
+#include <QIcon>
 
 class TLApplication : public QApplication {
 public:
     static constexpr int kToolTipWakeUpDelay = 500;
+    // The installed desktop entry (tavlora.desktop), whose name is also the icon's name.
+    static inline const QString kDesktopFileName = QStringLiteral("tavlora");
+    // What the application is for, in one line: the usage and the About alert say it, as the
+    // desktop entry and the software centres' entry do.
+    static inline const QString kSummary = QStringLiteral("Paint with pressure-sensitive brushes on a layered picture and edit images");
 
     TLApplication(int& argc, char** argv);
 
@@ -19,6 +26,8 @@ public:
     // 0 while a progress sheet is shown; otherwise the window's alert is raised (answering 1).
     static int requestUserAttention(QWidget* window);
     static void markDocumentsBeingClosed();
+    // Every size of the application's icon that travels in the binary.
+    static QIcon applicationIcon();
 
     bool notify(QObject* receiver, QEvent* event) override;
 
