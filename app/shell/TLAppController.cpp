@@ -18,6 +18,7 @@
 #include "model/documentmodel/TLDocument.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLModalRunner.h"
+#include "app/shell/TLApplication.h"
 #include "app/shell/TLCanvasSpaceController.h"
 #include "app/shell/TLMainWindow.h"
 #include "app/shell/TLRootDockController.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
 #include "engine/gpu/TavDocumentControllerInterface.h"
@@ -560,6 +562,17 @@ void TLAppController::showFAQ()
     auto* help = new TLFAQWindowController(m_mainWindow);
     TLModalRunner::shared().showPanel(*help);
     if (const QScreen* screen = help->screen()) help->move(screen->availableGeometry().center() - help->rect().center());
+}
+
+void TLAppController::showAboutPanel()
+{
+    QMessageBox about(QMessageBox::NoIcon, TavLocalization::tr("Menu", "About Tavlora"),
+                      QStringLiteral("<b>Tavlora</b> %1").arg(QApplication::applicationVersion()), QMessageBox::NoButton,
+                      m_mainWindow);
+    about.setIconPixmap(TLApplication::applicationIcon().pixmap(kAboutIconSize));
+    about.setInformativeText(TavLocalization::tr("Alerts", TLApplication::kSummary));
+    about.addButton(TavLocalization::tr("Alerts", "OK"), QMessageBox::AcceptRole);
+    TLModalRunner::shared().runModal(about);
 }
 
 void TLAppController::showInfoAlertWithTitleDesc(const QString& title, const QString& description)

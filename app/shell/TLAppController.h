@@ -152,6 +152,8 @@ public:
     static constexpr double kTestProgressStep = 0.005;
     static constexpr double kTestProgressInterval = 1.0 / 60.0;
     static constexpr double kCanvasSettleDelay = 0.01;
+    // The edge of the icon in the About alert, in pixels.
+    static constexpr int kAboutIconSize = 128;
     // Below this content size the docks keep their layout inside the resized root view.
     static constexpr int kMinimumDockLayoutWidth = 700;
     static constexpr int kMinimumDockLayoutHeight = 449;
@@ -291,6 +293,8 @@ public:
     void showFAQ();
     // The preferences window, centred and run modally until it closes.
     void showPreferencesWindow();
+    // The About alert: the application's icon, name, version and what it is for.
+    void showAboutPanel();
     // A demonstration of the determinate bar: "TLProgressUpdate" from 0 in steps of 0.005 every
     // 1/60 s; at 1 the top sheet goes. Nothing starts it.
     void testProgress();

@@ -46,6 +46,11 @@ const QString kCycleDocumentsAction = QStringLiteral("cycleDocuments");
 const QString kCycleDocumentsBackwardsAction = QStringLiteral("cycleDocumentsBackwards");
 const QString kActivateToolAction = QStringLiteral("activateToolForMenuItem");
 const QString kToggleAnimationPanelAction = QStringLiteral("toggleAnimationPanelWithSender");
+const QString kPreferencesAction = QStringLiteral("showPreferencesWindow");
+const QString kQuitAction = QStringLiteral("terminate");
+const QString kAboutAction = QStringLiteral("showAboutPanel");
+// The application's own commands, which act with or without a document.
+const QStringList kApplicationActions{kPreferencesAction, kQuitAction, kAboutAction};
 const QStringList kSystemImportantActions{QStringLiteral("copy"), QStringLiteral("cut"), QStringLiteral("paste"), QStringLiteral("selectAll"),
                                           QStringLiteral("pasteWithoutFormat")};
 // The File-menu commands that act on the active document; the others are the document controller's.
@@ -144,7 +149,6 @@ void sendStandardActionToFocusWidget(const char* standardAction)
 TLMacMenu::TLMacMenu(std::shared_ptr<TLDocumentController> documents, QMenuBar& menuBar)
     : QObject(&menuBar), m_documents(std::move(documents)), m_menuBar(menuBar)
 {
-    installApplicationMenu();
     installFileMenu();
     installEditMenu();
     installImageMenu();
@@ -220,17 +224,6 @@ void TLMacMenu::addImageCommands(QMenu& menu, std::span<const TLImageMenuCommand
         QAction* item = addItem(menu, QString::fromLatin1(row.action), menuText(row.title), row.shortcut, std::move(command));
         item->setCheckable(row.isChecked != nullptr);
     }
-}
-
-void TLMacMenu::installApplicationMenu()
-{
-    QMenu* menu = addMenu(kApplicationMenuTitle);
-    addItem(*menu, QStringLiteral("showPreferencesWindow"), menuText("Preferences..."), (Qt::CTRL | Qt::Key_Comma).toCombined(),
-            {[](QAction&) { TLAppController::sharedInstance()->showPreferencesWindow(); }});
-    menu->addSeparator();
-    addItem(*menu, QStringLiteral("terminate"), menuText("Quit Tavlora"), QKeySequence(QKeySequence::Quit)[0].toCombined(), {[](QAction&) {
-                if (auto* application = dynamic_cast<TLApplication*>(qApp)) application->terminate();
-            }});
 }
 
 void TLMacMenu::installFileMenu()
@@ -340,6 +333,10 @@ void TLMacMenu::installFileMenu()
     addItem(*m_fileMenu, QStringLiteral("addBWPatternPreset"), menuText("Add as Monochrome Pattern"), 0,
             presetFromPicture(picture_presets::addBWPatternPreset));
     addItem(*m_fileMenu, QStringLiteral("addBrushPreset"), menuText("Add as Brush"), 0, presetFromPicture(picture_presets::addBrushPreset));
+    m_fileMenu->addSeparator();
+    addItem(*m_fileMenu, kQuitAction, menuText("Quit"), QKeySequence(QKeySequence::Quit)[0].toCombined(), {[](QAction&) {
+                if (auto* application = dynamic_cast<TLApplication*>(qApp)) application->terminate();
+            }});
 }
 
 void TLMacMenu::installEditMenu()
@@ -358,6 +355,9 @@ void TLMacMenu::installEditMenu()
     addItem(*menu, kUndoAction, menuText("Undo"), QKeySequence(QKeySequence::Undo)[0].toCombined(), step(false));
     addItem(*menu, kRedoAction, menuText("Redo"), (Qt::CTRL | Qt::SHIFT | Qt::Key_Z).toCombined(), step(true));
     addImageCommands(*menu, menu_commands::editMenuCommands());
+    menu->addSeparator();
+    addItem(*menu, kPreferencesAction, menuText("Preferences..."), (Qt::CTRL | Qt::Key_Comma).toCombined(),
+            {[](QAction&) { TLAppController::sharedInstance()->showPreferencesWindow(); }});
 }
 
 void TLMacMenu::installImageMenu()
@@ -411,6 +411,8 @@ void TLMacMenu::installHelpMenu()
                 QDesktopServices::openUrl(links::urlNamed(links::kReviewPage));
                 TLReviewManager::sharedManager().saveDateReview();
             }});
+    menu->addSeparator();
+    addItem(*menu, kAboutAction, menuText("About Tavlora"), 0, {[](QAction&) { TLAppController::sharedInstance()->showAboutPanel(); }});
 }
 
 void TLMacMenu::observeChanges()
@@ -488,7 +490,7 @@ bool TLMacMenu::updateUndoRedoMenuItem(QAction& item)
 
 bool TLMacMenu::isItemInViewMenu(const QAction& item) { return topLevelTitleOf(item) == kViewMenuTitle; }
 bool TLMacMenu::isItemInWindowMenu(const QAction& item) { return topLevelTitleOf(item) == kWindowMenuTitle; }
-bool TLMacMenu::isItemInTavloraMenu(const QAction& item) { return directParentTitleOf(item) == kApplicationMenuTitle; }
+bool TLMacMenu::isItemInTavloraMenu(const QAction& item) { return kApplicationActions.contains(actionOf(item)); }
 bool TLMacMenu::isItemInHelpMenu(const QAction& item) { return directParentTitleOf(item) == kHelpMenuTitle; }
 bool TLMacMenu::isItemUndoOrRedo(const QAction& item)
 {

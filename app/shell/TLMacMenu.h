@@ -44,7 +44,6 @@ public:
     ~TLMacMenu() override;
 
     // Top-level titles the rules compare, exactly.
-    static inline const QString kApplicationMenuTitle = QStringLiteral("Tavlora");
     static inline const QString kEditMenuTitle = QStringLiteral("Edit");
     static inline const QString kLayerMenuTitle = QStringLiteral("Layer");
     static inline const QString kViewMenuTitle = QStringLiteral("View");
@@ -89,6 +88,8 @@ public:
 
     static bool isItemInViewMenu(const QAction& item);
     static bool isItemInWindowMenu(const QAction& item);
+    // One of the application's own commands: Preferences (in Edit), Quit (last in File) and
+    // About (in Help), always enabled wherever they sit.
     static bool isItemInTavloraMenu(const QAction& item);
     static bool isItemInHelpMenu(const QAction& item);
     static bool isItemUndoOrRedo(const QAction& item);
@@ -132,7 +133,6 @@ private:
     void validateWhenShown(QMenu& menu);
     QAction* addItem(QMenu& menu, const QString& action, const QString& title, int shortcut, Command command);
     void addImageCommands(QMenu& menu, std::span<const TLImageMenuCommand> rows);
-    void installApplicationMenu();
     void installFileMenu();
     void installEditMenu();
     void installImageMenu();

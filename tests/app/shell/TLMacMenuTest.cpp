@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QUrl>
 #include <QKeySequence>
@@ -101,8 +102,7 @@ TEST_F(MacMenuTest, MenuBarHasTheComparedTitlesAndEveryItemHasNoRole)
 {
     QStringList titles;
     for (QAction* top : window->menuBar()->actions()) titles.append(top->menu()->title());
-    for (const QString& title : {QStringLiteral("Tavlora"), QStringLiteral("Edit"), QStringLiteral("Layer"), QStringLiteral("View"),
-                                 QStringLiteral("Window"), QStringLiteral("Help")})
+    for (const QString& title : {QStringLiteral("Edit"), QStringLiteral("Layer"), QStringLiteral("View"), QStringLiteral("Window"), QStringLiteral("Help")})
         EXPECT_TRUE(titles.contains(title)) << title.toStdString();
     for (QAction* candidate : menu().commandItems()) EXPECT_EQ(candidate->menuRole(), QAction::NoRole);
     // Every row of the command tables has its item.
@@ -623,7 +623,52 @@ TEST_F(MacMenuTest, WindowMenuListsTheDocumentsAndShowsTheChosenOne)
     EXPECT_TRUE(menu.actionForDocument(first)->isChecked());
 }
 
-// Tavlora > Preferences runs the preferences window modally, on its first pane the first time.
+// The menu bar starts with File; the application's own commands are where desktops put them:
+// Quit last in File, Preferences in Edit, About in Help, each enabled without a document, and
+// every shortcut reads with the desktop's key names.
+TEST_F(MacMenuWithoutDocumentTest, ApplicationCommandsSitInFileEditAndHelp)
+{
+    const QList<QAction*> tops = window->menuBar()->actions();
+    ASSERT_FALSE(tops.isEmpty());
+    EXPECT_EQ(tops.first()->menu()->title(), QStringLiteral("File"));
+    const auto lastItemOf = [&](const QString& title) {
+        QMenu* top = topLevelMenu(title);
+        return top ? top->actions().last() : nullptr;
+    };
+    struct Case {
+        const char* menu;
+        const char* action;
+        const char* title;
+        const char* shortcut;
+    };
+    for (const Case& c : {Case{"File", "terminate", "Quit", "Ctrl+Q"}, Case{"Edit", "showPreferencesWindow", "Preferences...", "Ctrl+,"},
+                          Case{"Help", "showAboutPanel", "About Tavlora", ""}}) {
+        SCOPED_TRACE(c.action);
+        QAction* last = lastItemOf(QString::fromLatin1(c.menu));
+        ASSERT_TRUE(last);
+        EXPECT_EQ(last, &item(QString::fromLatin1(c.action)));
+        EXPECT_EQ(last->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(last->shortcut().toString(QKeySequence::NativeText), QString::fromLatin1(c.shortcut));
+        EXPECT_TRUE(TLMacMenu::isItemInTavloraMenu(*last));
+        EXPECT_TRUE(menu().validateMenuItem(*last));
+    }
+    EXPECT_FALSE(topLevelMenu(QStringLiteral("Tavlora")));
+    static const QRegularExpression otherKeyNames(QStringLiteral("[⌘⌥⇧⌃]|Meta|Cmd|Option"));
+    for (QAction* candidate : menu().commandItems()) {
+        for (const QKeySequence& shortcut : candidate->shortcuts())
+            EXPECT_FALSE(shortcut.toString(QKeySequence::NativeText).contains(otherKeyNames)) << candidate->data().toString().toStdString();
+    }
+
+    TLModalRunner::shared().takePresentations();
+    item(QStringLiteral("showAboutPanel")).trigger();
+    const auto shown = TLModalRunner::shared().takePresentations();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first().windowTitle, QStringLiteral("About Tavlora"));
+    EXPECT_TRUE(shown.first().text.contains(QStringLiteral("Tavlora")));
+    EXPECT_EQ(shown.first().buttons, QStringList{QStringLiteral("OK")});
+}
+
+// Edit > Preferences runs the preferences window modally, on its first pane the first time.
 TEST_F(MacMenuTest, PreferencesItemRunsThePreferencesWindow)
 {
     EXPECT_TRUE(TLMacMenu::isItemInTavloraMenu(item(QStringLiteral("showPreferencesWindow"))));

@@ -1,5 +1,6 @@
 #include "tests/app/shell/MainWindowFixture.h"
 
+#include "app/shell/TLMacMenu.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "ui/controls/TLFirstMouseImageView.h"
 #include "ui/presets/TLGenericPresetViewerCollectionView.h"
@@ -371,12 +372,13 @@ TEST_F(MainWindowTest, FileMenuIsValidatedAndPrintsThePicture)
     EXPECT_FALSE(item(QStringLiteral("newDocumentFromClipboard"))->isEnabled());
     EXPECT_TRUE(item(QStringLiteral("printDocument"))->isEnabled());
 
-    // While an edit runs on the picture, nothing in the menu may act, by menu or by shortcut.
+    // While an edit runs on the picture, nothing in the menu may act, by menu or by shortcut, but
+    // Quit, which lets the documents finish first.
     host->editing = true;
     emit file->aboutToShow();
     for (QAction* candidate : file->actions()) {
         if (!candidate->isSeparator()) {
-            EXPECT_FALSE(candidate->isEnabled()) << candidate->text().toStdString();
+            EXPECT_EQ(candidate->isEnabled(), TLMacMenu::isItemInTavloraMenu(*candidate)) << candidate->text().toStdString();
         }
     }
     emit file->aboutToHide();
