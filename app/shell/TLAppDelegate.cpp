@@ -9,7 +9,6 @@
 #include "platform/TavSettings.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QOpenGLContext>
@@ -58,15 +57,6 @@ bool TLAppDelegate::applicationShouldHandleReopenHasVisibleWindows(bool hasVisib
         m_window->activateWindow();
     }
     return true;
-}
-
-QStringList TLAppDelegate::filesOfCommandLine(const QStringList& arguments)
-{
-    QStringList files;
-    for (const QString& argument : arguments.mid(1)) {
-        if (!argument.isEmpty() && !argument.startsWith(QLatin1Char('-'))) files.append(QFileInfo(argument).absoluteFilePath());
-    }
-    return files;
 }
 
 void TLAppDelegate::handleDocumentRestoration()

@@ -34,9 +34,6 @@ public:
     const QStringList& filesToBeOpened() const { return m_filesToBeOpened; }
     // Files to open once the documents of the last run are back, as one batch.
     void openFilesAfterRestoring(const QStringList& paths) { m_filesAfterRestoring += paths; }
-    // The files the command line names: the arguments after the program that are no options,
-    // relative ones taken from the current folder.
-    static QStringList filesOfCommandLine(const QStringList& arguments);
 
     // Starts the crash log when its options can be read.
     void applicationWillFinishLaunching() { configureCrashReporter(kCrashReporterOptionsPath); }

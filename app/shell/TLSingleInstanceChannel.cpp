@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QUrl>
 
 #include <unistd.h>
 
@@ -17,6 +19,15 @@ QString userName()
     const QString name = qEnvironmentVariable("USER");
     return name.isEmpty() ? QString::number(geteuid()) : name;
 }
+
+// The display the launch shows on; the screens of one X display are one session.
+QString displaySession()
+{
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (!wayland.isEmpty()) return wayland;
+    static const QRegularExpression screenNumber(QStringLiteral("(:\\d+)\\.\\d+$"));
+    return qEnvironmentVariable("DISPLAY").replace(screenNumber, QStringLiteral("\\1"));
+}
 }  // namespace
 
 TLSingleInstanceChannel::TLSingleInstanceChannel() = default;
@@ -26,7 +37,10 @@ QString TLSingleInstanceChannel::socketPath()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty()) folder = QDir::tempPath();
-    return QDir(folder).filePath(QStringLiteral("tavlora-%1.socket").arg(userName()));
+    QString name = QStringLiteral("tavlora-") + userName();
+    // A Wayland display may be named by a path: encoded, it stays one plain component.
+    if (const QString session = displaySession(); !session.isEmpty()) name += QLatin1Char('-') + QString::fromLatin1(QUrl::toPercentEncoding(session));
+    return QDir(folder).filePath(name + QStringLiteral(".socket"));
 }
 
 QByteArray TLSingleInstanceChannel::encodeMessage(const QStringList& paths)
@@ -81,6 +95,13 @@ bool TLSingleInstanceChannel::sendToRunningInstance(const QStringList& paths, co
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(kHandOverTimeout);
     return true;
+}
+
+QString TLSingleInstanceChannel::handOverReport(const QStringList& paths)
+{
+    if (paths.isEmpty()) return QStringLiteral("Tavlora already runs on this display: asked it to show its window.\n");
+    const QString files = paths.size() == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(paths.size());
+    return QStringLiteral("Tavlora already runs on this display: handed it %1 to open.\n").arg(files);
 }
 
 bool TLSingleInstanceChannel::listen(Handler handler, const QString& path)

@@ -1,8 +1,10 @@
 #pragma once
-// One running application per user: the first launch listens on a socket of its own user, and a
-// later launch hands it the files it was given (or, without files, asks it to raise its window)
-// and ends. A message is a length-prefixed list of UTF-8 paths; anything that is not one well
-// formed message of absolute paths within the limits is dropped unread.
+// One running application per display session of a user: the first launch listens on a socket of
+// its user and display, and a later launch on the same display hands it the files it was given
+// (or, without files, asks it to raise its window) and ends. A launch on another display (another
+// login session, a test's own X server) finds no one listening there and starts an instance of its
+// own. A message is a length-prefixed list of UTF-8 paths; anything that is not one well formed
+// message of absolute paths within the limits is dropped unread.
 
 #include <QByteArray>
 #include <QHash>
@@ -27,8 +29,10 @@ public:
     TLSingleInstanceChannel();
     ~TLSingleInstanceChannel() override;
 
-    // The user's socket: in the user's runtime folder (the temporary folder without one), named
-    // after the user.
+    // The socket of the user's display session: in the user's runtime folder (the temporary folder
+    // without one), named after the user and the display the launch shows on: the Wayland display
+    // when there is one, else the X display without its screen number (":0.1" is ":0"). Without
+    // either, after the user alone.
     static QString socketPath();
 
     // Frames the paths: the payload's byte count (32 bits, big-endian), then the number of paths
@@ -40,6 +44,8 @@ public:
 
     // A later launch: answers YES when a running instance took the paths.
     static bool sendToRunningInstance(const QStringList& paths, const QString& path = socketPath());
+    // The line a later launch leaves on standard error once the running instance took its paths.
+    static QString handOverReport(const QStringList& paths);
 
     // The first launch: listens for later ones, each message's paths going to the handler (none:
     // raise the window). A socket left by a process that is gone is removed first. Answers

@@ -14,6 +14,7 @@
 #include "app/shell/TLAppDelegate.h"
 #include "app/shell/TLApplication.h"
 #include "app/shell/TLCanvasSpaceController.h"
+#include "app/shell/TLCommandLine.h"
 #include "app/shell/TLMainInterface.h"
 #include "app/shell/TLMainWindow.h"
 #include "app/shell/TLMainWindowController.h"
@@ -765,7 +766,7 @@ TEST_F(AppControllerTest, DocumentsClosedAtQuitAreReopenedFromTheirDraftsUnderTh
 TEST_F(AppControllerTest, FilesNamedOnTheCommandLineOpenAfterTheDocumentsOfTheLastRun)
 {
     const QString here = QDir::currentPath();
-    EXPECT_EQ(TLAppDelegate::filesOfCommandLine({"tavlora", "painting.tavlora", "--verbose", "/pictures/b.png", ""}),
+    EXPECT_EQ(TLCommandLine({"tavlora", "painting.tavlora", "--new-instance", "/pictures/b.png", ""}).files(),
               (QStringList{here + QStringLiteral("/painting.tavlora"), QStringLiteral("/pictures/b.png")}));
 
     QTemporaryDir folder;

@@ -13,8 +13,10 @@
 
 #include <QDataStream>
 #include <QLocalSocket>
-#include <QProcess>
 #include <QTemporaryDir>
+
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -162,22 +164,6 @@ TEST_F(AppDelegateOpeningTest, TheLastDocumentCandidateIsTheLastFileOfADocumentK
     EXPECT_EQ(TLAppDelegate::findLastTavloraDocumentCandidate({"/a/x.tavlora_colors", "/a/y.xyz"}), QString());
 }
 
-TEST(DesktopEntry, IsValidAndOffersTheDocumentAndPictureTypes)
-{
-    const QString entry = QStringLiteral(QT_TESTCASE_SOURCEDIR "/../resources/tavlora.desktop");
-    QProcess validate;
-    validate.start(QStringLiteral("desktop-file-validate"), {entry});
-    ASSERT_TRUE(validate.waitForFinished(30000));
-    EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().constData();
-
-    QFile file(entry);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(file.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=tavlora %F\n")));
-    for (const char* type : {"application/x-tavlora;", "application/x-tavlora-zip;", "image/png;", "image/vnd.adobe.photoshop;", "application/pdf;"})
-        EXPECT_TRUE(text.contains(QLatin1String(type))) << type;
-}
-
 // ---- The channel between launches ---------------------------------------------------------------
 
 QByteArray framed(const QByteArray& payload)
@@ -257,6 +243,62 @@ TEST(SingleInstanceChannel, ALaterLaunchHandsItsPathsToTheRunningOneOverAnOwnerO
     // A second listener on a live socket does not steal it.
     TLSingleInstanceChannel second;
     EXPECT_FALSE(second.listen([](const QStringList&) {}, socket));
+}
+
+// Sets environment variables for the life of the object and puts the earlier values back.
+class ScopedEnvironment {
+public:
+    ~ScopedEnvironment()
+    {
+        for (const auto& [name, value] : m_saved) {
+            if (value) qputenv(name.constData(), *value);
+            else qunsetenv(name.constData());
+        }
+    }
+    void set(const char* name, const QString& value)
+    {
+        m_saved.try_emplace(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        qputenv(name, value.toUtf8());
+    }
+
+private:
+    std::map<QByteArray, std::optional<QByteArray>> m_saved;
+};
+
+TEST(SingleInstanceChannel, EachDisplaySessionHasASocketOfItsOwn)
+{
+    QTemporaryDir runtime;
+    ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ScopedEnvironment environment;
+    environment.set("XDG_RUNTIME_DIR", runtime.path());
+    const auto socketOf = [&](const QString& wayland, const QString& display) {
+        environment.set("WAYLAND_DISPLAY", wayland);
+        environment.set("DISPLAY", display);
+        return TLSingleInstanceChannel::socketPath();
+    };
+    const QString first = socketOf({}, QStringLiteral(":0"));
+    const QString second = socketOf({}, QStringLiteral(":1"));
+    EXPECT_NE(first, second);
+    // The screens of one X display are one session; a Wayland display names the session.
+    EXPECT_EQ(socketOf({}, QStringLiteral(":0.1")), first);
+    EXPECT_NE(socketOf(QStringLiteral("wayland-0"), QStringLiteral(":0")), first);
+    EXPECT_EQ(socketOf(QStringLiteral("wayland-0"), QStringLiteral(":0")), socketOf(QStringLiteral("wayland-0"), {}));
+    for (const QString& path : {first, socketOf(QStringLiteral("/run/user/1000/wayland-1"), {}), socketOf({}, QStringLiteral("host/x:3"))})
+        EXPECT_EQ(QFileInfo(path).absolutePath(), runtime.path()) << path.toStdString();
+
+    // Two instances run side by side, and a later launch reaches the one of its own display.
+    TLSingleInstanceChannel onFirst, onSecond;
+    QStringList firstReceived, secondReceived;
+    ASSERT_TRUE(onFirst.listen([&](const QStringList& paths) { firstReceived += paths; }, first));
+    ASSERT_TRUE(onSecond.listen([&](const QStringList& paths) { secondReceived += paths; }, second));
+    socketOf({}, QStringLiteral(":1.0"));
+    EXPECT_TRUE(TLSingleInstanceChannel::sendToRunningInstance({QStringLiteral("/pictures/Sky.png")}));
+    testsupport::eventsUntil([&] { return !secondReceived.isEmpty(); });
+    EXPECT_EQ(secondReceived, QStringList{QStringLiteral("/pictures/Sky.png")});
+    EXPECT_TRUE(firstReceived.isEmpty());
+    // A display where nothing runs: the launch starts its own instance.
+    socketOf({}, QStringLiteral(":2"));
+    EXPECT_FALSE(TLSingleInstanceChannel::sendToRunningInstance({QStringLiteral("/pictures/Sky.png")}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/features/TavGridFeature.h"
 #include "engine/features/TavGuidelines.h"
 #include "engine/features/TavGuidelinesFeature.h"
+#include "engine/properties/TavProperty.h"
 #include "engine/image/helpers/TavImageHelpers.h"
 #include "platform/TavLocalization.h"
 #include "ui/controls/TLButton.h"
