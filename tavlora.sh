@@ -65,6 +65,9 @@ case "${1:-}" in
     targets=${2:-$(TAVLORA_FUZZ_TARGET=list "$fuzzer")}
     seconds=${3:-60}
     export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp" LP_NUM_THREADS=2
+    # The fuzzer's scratch folder (imported groups are saved, and every save waits for the disk)
+    # on a memory file system where there is one: three times as many inputs a second.
+    [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
     for target in $targets; do
       # Each target grows its corpus from its seeds; what it finds lands in its findings folder,
       # which the test run replays.

@@ -4,6 +4,7 @@
 // a folder, the target's seeds are written there first. TAVLORA_FUZZ_TARGET=list prints the
 // targets' names.
 
+#include "engine/gpu/TavGLDriverLifetime.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "model/documentmodel/TLModalRunner.h"
 #include "tests/fuzz/FuzzTargets.h"
@@ -63,7 +64,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     fuzz::check(scratch.isValid(), "the scratch folder is made");
     moveUserFoldersInto(scratch.path());
     TavGPUContext::prepareApplication();
-    static QApplication app(*argc, *argv);
+    // libFuzzer ends the process with exit(): the application and the engine's GL state stay until
+    // the process is gone, as they do when the application quits, instead of being torn down by
+    // static destructors in no particular order.
+    new QApplication(*argc, *argv);
+    std::atexit(TavGLDriverLifetime::keepDriversLoadedAtExit);
     QGuiApplication::setOrganizationName(QStringLiteral("Tavlora"));
     QGuiApplication::setApplicationName(QStringLiteral("TavloraFuzz"));
     // No dialog may wait for a user.
