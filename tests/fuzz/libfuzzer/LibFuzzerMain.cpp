@@ -82,5 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     chosen->run(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     // The alerts an input raised were answered; what they showed is not kept from input to input.
     TLModalRunner::shared().takePresentations();
+    // libFuzzer leaves by exit() once its time is up. The libraries and their items, made during
+    // the first input, would then be destroyed after Qt's own statics of that input, which their
+    // GL clean-up needs: the process ends at once instead (exit handlers run in reverse order, so
+    // this one, entered after them, runs first). Findings never take this road: libFuzzer reports
+    // them and ends the process itself.
+    static const bool endsWithoutDestructors = std::atexit([] { std::_Exit(0); }) == 0;
+    (void)endsWithoutDestructors;
     return 0;
 }
