@@ -20,6 +20,8 @@
 namespace {
 
 const FuzzTarget* chosen = nullptr;
+// The process's own scratch folder, with the user's folders inside.
+QTemporaryDir* scratch = nullptr;
 
 void moveUserFoldersInto(const QString& root)
 {
@@ -59,10 +61,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         std::fprintf(stderr, "TAVLORA_FUZZ_TARGET names no target: \"%s\" (TAVLORA_FUZZ_TARGET=list lists them)\n", qPrintable(name));
         std::exit(2);
     }
-    // Kept for the life of the process, which libFuzzer ends with exit().
-    static QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/tavlora-fuzz-XXXXXX"));
-    fuzz::check(scratch.isValid(), "the scratch folder is made");
-    moveUserFoldersInto(scratch.path());
+    scratch = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/tavlora-fuzz-XXXXXX"));
+    fuzz::check(scratch->isValid(), "the scratch folder is made");
+    moveUserFoldersInto(scratch->path());
     TavGPUContext::prepareApplication();
     // libFuzzer ends the process with exit(): the application and the engine's GL state stay until
     // the process is gone, as they do when the application quits, instead of being torn down by
@@ -84,10 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TLModalRunner::shared().takePresentations();
     // libFuzzer leaves by exit() once its time is up. The libraries and their items, made during
     // the first input, would then be destroyed after Qt's own statics of that input, which their
-    // GL clean-up needs: the process ends at once instead (exit handlers run in reverse order, so
-    // this one, entered after them, runs first). Findings never take this road: libFuzzer reports
-    // them and ends the process itself.
-    static const bool endsWithoutDestructors = std::atexit([] { std::_Exit(0); }) == 0;
+    // GL clean-up needs: the process removes its scratch folder and ends at once instead (exit
+    // handlers run in reverse order, so this one, entered after them, runs first). Findings never
+    // take this road: libFuzzer reports them and ends the process itself.
+    static const bool endsWithoutDestructors = std::atexit([] {
+        scratch->remove();
+        std::_Exit(0);
+    }) == 0;
     (void)endsWithoutDestructors;
     return 0;
 }
