@@ -2,6 +2,9 @@
 # Tavlora's two entry points:
 #   ./tavlora.sh run    install what is missing, build, start the application
 #   ./tavlora.sh test   install what is missing, build with sanitizers, run every test
+#   ./tavlora.sh fuzz [target] [seconds]
+#                       build the readers' fuzzer with clang and run one target, or every target
+#                       one after another, for the seconds given (60 unless told)
 set -euo pipefail
 cd "$(dirname "$(readlink -f "$0")")"
 
@@ -55,8 +58,28 @@ case "${1:-}" in
     # Each test program starts an X server of its own (tests/support/own-display.sh).
     ctest --test-dir build/test --output-on-failure -j "$jobs" --timeout 1200
     ;;
+  fuzz)
+    install_dependencies
+    CC=clang CXX=clang++ configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=Debug -DTAV_BUILD_FUZZERS=ON -DTAV_BUILD_TESTS=OFF -DTAV_BUILD_BENCH=OFF
+    fuzzer=build/fuzz/tests/fuzz/tavlora-fuzz
+    targets=${2:-$(TAVLORA_FUZZ_TARGET=list "$fuzzer")}
+    seconds=${3:-60}
+    export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp" LP_NUM_THREADS=2
+    # The fuzzer's scratch folder (imported groups are saved, and every save waits for the disk)
+    # on a memory file system where there is one: three times as many inputs a second.
+    [ -z "${TMPDIR:-}" ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
+    for target in $targets; do
+      # Each target grows its corpus from its seeds; what it finds lands in its findings folder,
+      # which the test run replays.
+      corpus=build/fuzz/corpus/$target findings=tests/fuzz/findings/$target
+      mkdir -p "$corpus" "$findings"
+      echo "Fuzzing $target for $seconds s"
+      TAVLORA_FUZZ_TARGET=$target TAVLORA_FUZZ_SEEDS=$corpus with_display "$fuzzer" -max_total_time="$seconds" \
+        -artifact_prefix="$findings/" -print_final_stats=1 "$corpus"
+    done
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|fuzz [target] [seconds]" >&2
     exit 2
     ;;
 esac

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 class TavOperation2;
 class TavStorage2;
@@ -127,9 +128,28 @@ struct TavPixelWords {
         return words;
     }
     [[gnu::always_inline]] static void store(uint8_t* pixels, Words words) { std::memcpy(pixels, &words, sizeof words); }
+    // Lane k set to the pixel at p, written through the vector's own bytes: a lane has no address.
+    [[gnu::always_inline]] static void loadLane(Words& words, int k, const uint8_t* pixel)
+    {
+        std::memcpy(reinterpret_cast<uint8_t*>(&words) + size_t(k) * sizeof(uint32_t), pixel, sizeof(uint32_t));
+    }
+
+    // A vector of whole 4-channel pixels with every lane set to its pixel's last channel (the
+    // alpha): a shuffle of indices known when compiling, the form both GCC and clang take.
+    template <class Vector>
+    [[gnu::always_inline]] static Vector alphaOfEachPixel(Vector pixels)
+    {
+        return alphaLanes(pixels, std::make_index_sequence<sizeof(Vector) / sizeof(pixels[0])>());
+    }
 
 private:
     using Ints = int32_t __attribute__((vector_size(TavVectorWidth::kBytes)));
+
+    template <class Vector, size_t... Lane>
+    [[gnu::always_inline]] static Vector alphaLanes(Vector pixels, std::index_sequence<Lane...>)
+    {
+        return __builtin_shufflevector(pixels, pixels, int(Lane / 4 * 4 + 3)...);
+    }
 
     static Words loadPart(const uint8_t* pixels, size_t bytes)
     {

@@ -122,18 +122,15 @@ void storeStraightPixels(const float* sums, int count, float norm, float hardnes
 {
     using Bytes = uint8_t __attribute__((vector_size(kLanes)));
     constexpr int kPixelsPerVector = kLanes / kChannels;
-    static const auto [alphaLanes, isAlpha] = [] {
-        Ints lanes{}, alpha{};
-        for (int i = 0; i < kLanes; ++i) {
-            lanes[i] = i / kChannels * kChannels + 3;
-            alpha[i] = i % kChannels == 3 ? -1 : 0;
-        }
-        return std::pair{lanes, alpha};
+    static const Ints isAlpha = [] {
+        Ints alpha{};
+        for (int i = 0; i < kLanes; ++i) alpha[i] = i % kChannels == 3 ? -1 : 0;
+        return alpha;
     }();
     int p = 0;
     for (; p + kPixelsPerVector <= count; p += kPixelsPerVector) {
         const Floats sum = loadFloats(sums + p * kChannels);
-        const Floats alphaSum = __builtin_shuffle(sum, alphaLanes);
+        const Floats alphaSum = TavPixelWords::alphaOfEachPixel(sum);
         const Floats alpha = alphaSum / kUnitsPerOne / norm;
         const Floats steepened = hardness <= 0 ? alpha : hardness >= 1 ? Floats{} + 1.0f : alpha / (1.0f - hardness);
         Floats value = isAlpha ? steepened : sum / alphaSum;

@@ -249,7 +249,7 @@ Words layerPixels(const TavCPURowPass& pass, int x, int y)
     if (sx >= 0 && sx + kLanes <= source.width && sy >= 0 && sy < source.height)
         return TavPixelWords::load(source.row(sy) + size_t(sx) * 4);
     Words words;
-    for (int k = 0; k < kLanes; ++k) std::memcpy(&words[k], TavKernelRows::nearestSourcePixel(pass, x + k, y), 4);
+    for (int k = 0; k < kLanes; ++k) TavPixelWords::loadLane(words, k, TavKernelRows::nearestSourcePixel(pass, x + k, y));
     return words;
 }
 

@@ -64,7 +64,7 @@ public:
         std::memcpy(&bytes, p, sizeof bytes);
         const PixelPair channels = __builtin_convertvector(__builtin_convertvector(bytes, Ints), PixelPair);
 #endif
-        const PixelPair alphas = __builtin_shuffle(channels, Ints{3, 3, 3, 3, 7, 7, 7, 7});
+        const PixelPair alphas = TavPixelWords::alphaOfEachPixel(channels);
         constexpr Ints isAlpha = {0, 0, 0, -1, 0, 0, 0, -1};
         return channels * (isAlpha ? PixelPair{} + 255.0f : alphas);
     }

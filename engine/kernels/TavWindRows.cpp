@@ -159,7 +159,7 @@ template <class P>
     y = y > pixels.height - 1 ? Ints{} + (pixels.height - 1) : y;
     const Ints index = y * int(pixels.bytesPerRow / 4) + x;
     Words words;
-    for (int k = 0; k < kLanes; ++k) std::memcpy(&words[k], pixels.data + size_t(index[k]) * 4, 4);
+    for (int k = 0; k < kLanes; ++k) TavPixelWords::loadLane(words, k, pixels.data + size_t(index[k]) * 4);
     return words;
 }
 

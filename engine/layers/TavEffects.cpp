@@ -555,7 +555,7 @@ void TavEffects::connectNodes()
     }
 
     // Each chain blends its effects one over the other, the last one on top.
-    auto wireChain = [&](const QList<std::shared_ptr<TavEffect>>& effects, NodePtr& end, NodePtr& groupEnd) {
+    auto wireChain = [&, shape = shape](const QList<std::shared_ptr<TavEffect>>& effects, NodePtr& end, NodePtr& groupEnd) {
         for (const auto& effect : effects) {
             if (!effect->enabled()) continue;
             rebuildEffectContentNodeBackgroundNodeGroupBackgroundNode(*effect, shape, end, groupEnd);

@@ -168,6 +168,9 @@ qsizetype TavColorsPresetContainer::addItemsFromArrayACOorASE(TavPresetGroup& gr
     for (const QVariant& swatch : swatches)
         if (const auto color = TavColorPresetItem::createWithDictACOorASE(swatch.toMap())) added += group.addItemQuiet(color) ? 1 : 0;
     group.enableNotifications();
+    // Quiet additions leave the group unchanged in its own eyes; without this the import's save
+    // would find nothing to write and the swatches would be gone with the next group change.
+    if (added > 0) group.groupChanged();
     return added;
 }
 

@@ -51,7 +51,8 @@ public:
     // file that cannot be read, or of an extension without reader (error 259), makes no group and
     // the completion gets the error.
     void importWithURLAppendCompletion(const QString& url, bool append, ErrorCompletion completion) override;
-    // Appends a colour for every swatch that makes one, quietly; answers how many were added.
+    // Appends a colour for every swatch that makes one, quietly, and marks the group changed when any
+    // was added, so that it is saved; answers how many were added.
     static qsizetype addItemsFromArrayACOorASE(TavPresetGroup& group, const QVariantList& swatches);
 
     // --- The current colour and the tools ---------------------------------------------------------

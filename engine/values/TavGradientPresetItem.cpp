@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 TAV_REGISTER_PRESET_ITEM_CLASS(TavGradientPresetItem, false)
 
@@ -34,6 +35,14 @@ double grdNumber(const QVariantMap& dictionary, const QString& key)
     return isNumber && std::isfinite(number) ? number : 0;
 }
 
+// A number of a file dictionary toward zero, when that lies in int's range; anything else reads as
+// the fallback, which matches no version and no colour model.
+int grdWhole(const QVariantMap& dictionary, const QString& key, int fallback)
+{
+    const double whole = std::trunc(grdNumber(dictionary, key));
+    return whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max() ? int(whole) : fallback;
+}
+
 // A stop value of the file in its unit, as a fraction limited to 0..1.
 float grdFraction(const QVariantMap& dictionary, const QString& key, double unit)
 {
@@ -43,7 +52,7 @@ float grdFraction(const QVariantMap& dictionary, const QString& key, double unit
 // The swatch dictionary that the colour item reads a stop's colour from.
 QVariantMap grdSwatch(const QVariantMap& stop, int version)
 {
-    const int model = int(grdNumber(stop, interchange::kColorModel));
+    const int model = grdWhole(stop, interchange::kColorModel, -1);
     QString valueType = interchange::kValueTypePercent;
     if (model == kGRDRGBModel || version == 3)
         valueType = interchange::kValueTypeInt8;
@@ -97,7 +106,7 @@ std::shared_ptr<TavGradientPresetItem> TavGradientPresetItem::createWithOpacityS
 
 std::shared_ptr<TavGradientPresetItem> TavGradientPresetItem::createWithDictGRD(const QVariantMap& dictionary)
 {
-    const int version = int(grdNumber(dictionary, interchange::gradient::kVersion));
+    const int version = grdWhole(dictionary, interchange::gradient::kVersion, 0);
     if (version != 3 && version != 5) return nullptr;
     const QString name = dictionary.contains(interchange::kName) ? fixPhotoshopName(dictionary.value(interchange::kName).toString())
                                                                  : QStringLiteral("Gradient");

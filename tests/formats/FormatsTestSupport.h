@@ -15,7 +15,16 @@
 #include <functional>
 #include <memory>
 
+// GCC tells of the address sanitizer by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define TAV_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAV_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if TAV_ADDRESS_SANITIZER
 // The sanitizer runtime's allocation hooks (its header is not installed with this compiler).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, size_t),
                                                          void (*freeHook)(const volatile void*));

@@ -164,8 +164,12 @@ TEST(AdobeBrushFiles, DamagedAndHostileFiles)
 
     // 65,535 × 65,535 raw samples stated in a 40-byte file: refused before anything is allocated.
     const QByteArray huge = brushFileVersion6(1, tipSectionRecord({"h", 65535, 65535, 8, QByteArray()}, 1), {}, {}).left(40);
+#if TAV_COUNTS_ALLOCATIONS
     const size_t largest = largestAllocationDuring([&] { readBrushes(huge); });
     EXPECT_LT(largest, size_t(1) << 20);
+#else
+    readBrushes(huge);
+#endif
 
     // Identifiers from the file never become names; equal identifiers keep their own pixels.
     const QByteArray named = tipSectionRecord({"../x", 1, 1, 8, QByteArray(1, '\x01')}, 1) + tipSectionRecord({"a/b", 1, 1, 8, QByteArray(1, '\x02')}, 1) +

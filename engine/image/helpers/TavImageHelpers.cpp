@@ -212,7 +212,7 @@ void TavImageHelpers::addHelperActions()
     // The target is the document, which owns this part.
     for (const auto& [name, action] : actions) {
         m_image.properties()->addActionTarget(QString::fromLatin1(name), TavObjectRef(m_image.shared_from_this()),
-                                              [action](const std::shared_ptr<void>& target) {
+                                              [action = action](const std::shared_ptr<void>& target) {
                                                   (static_cast<TavImage3*>(target.get())->helpers().*action)();
                                               });
     }

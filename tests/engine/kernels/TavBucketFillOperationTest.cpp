@@ -237,7 +237,7 @@ TEST_P(BucketFillOperationTest, AWindingCombIsFilledWhole)
     // 1-pixel vertical corridors joined alternately at the top and at the bottom: a region that
     // turns up and down more often than the map has rows.
     for (const auto& [width, height] : {std::pair{64, 8}, {257, 5}}) {
-        const Map distances = mapOf(width, height, [height](int x, int y) {
+        const Map distances = mapOf(width, height, [height = height](int x, int y) {
             if (x % 2 == 0) return 0;
             const bool joinTop = (x / 2) % 2 == 0;
             return (joinTop && y == 0) || (!joinTop && y == height - 1) ? 0 : 200;

@@ -45,7 +45,7 @@ Parameters clouds(Parameters more)
 {
     Parameters p{{"size", 16.0}, {"octaves", 1}, {"details", 0.5}, {"imageWidth", 64}, {"imageHeight", 64}, {"randomSeed", 0.517}};
     for (const auto& [key, value] : more) {
-        const auto same = std::find_if(p.begin(), p.end(), [&](const auto& entry) { return std::string(entry.first) == key; });
+        const auto same = std::find_if(p.begin(), p.end(), [&, key = key](const auto& entry) { return std::string(entry.first) == key; });
         if (same != p.end()) same->second = value;
         else p.emplace_back(key, value);
     }

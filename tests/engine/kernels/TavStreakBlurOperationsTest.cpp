@@ -143,7 +143,7 @@ TEST(StreakBlurTest, RadialReachGrowsWithTheDistanceFromTheCentre)
         SCOPED_TRACE(firstWhiteRow);
         const Kernel kernel = streakKernel("TavRadialBlurOperation", {{"angle", 0.0872665}, {"blurCenter", centre},
                                                                         {"highestQuality", true}, {"edgeMode", 2}});
-        const auto reds = redAt(kernel, TavRect(0, 0, 512, 512), [&](int, int y) { return y >= firstWhiteRow ? kWhite : kBlack; }, 1, {{300, 300}});
+        const auto reds = redAt(kernel, TavRect(0, 0, 512, 512), [&, firstWhiteRow = firstWhiteRow](int, int y) { return y >= firstWhiteRow ? kWhite : kBlack; }, 1, {{300, 300}});
         ASSERT_EQ(reds.size(), 1u);
         EXPECT_NEAR(reds[0], red, 1);
     }

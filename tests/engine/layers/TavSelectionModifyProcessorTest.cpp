@@ -41,7 +41,7 @@ TEST_F(SelectionModifyTest, ExpandWithoutKeepingSmoothnessRoundsTheCornersWithAO
     // The square of ten, and a lone pixel, which has no selected neighbour to measure from.
     for (const auto& [first, last] : {std::pair{27, 36}, std::pair{30, 30}}) {
         useImageOfSize(64, 64);
-        paintMask([&](int x, int y) { return x >= first && x <= last && y >= first && y <= last; });
+        paintMask([first = first, last = last](int x, int y) { return x >= first && x <= last && y >= first && y <= last; });
         mask->expandWithRadiusKeepSmoothness(5, false);
         const Bytes out = maskBytes();
         for (int y = 0; y < 64; ++y)

@@ -194,6 +194,29 @@ TEST_F(ColorsLibraryTest, SwatchFilesImportTheirNamedColours)
     EXPECT_TRUE(teal->isEqualToColor(*TavColorPresetItem::createWithRedGreenBlue(0, 0.5, 0.5)));
 }
 
+TEST_F(ColorsLibraryTest, ImportedSwatchesAreSavedAndReadBackTheSame)
+{
+    using namespace adobePresetFixtures;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("One.aco"));
+    QFile file(path);
+    const QByteArray bytes = acoVersion1({{0, {0xffff, 0x8000, 0, 0}, QString()}});
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+
+    std::optional<std::optional<TavError>> result;
+    colors->importWithURLAppendCompletion(path, false, [&](const std::optional<TavError>& error) { result = error; });
+    ASSERT_TRUE(result && !*result);
+    const auto imported = colors->currentGroup();
+    ASSERT_EQ(imported->count(), 1);
+    EXPECT_FALSE(imported->canSave());
+
+    const auto reread = TavPresetGroup::createWithURLWithItemClass<TavColorsPresetGroup>(imported->url(), colors->itemClass());
+    ASSERT_EQ(reread->count(), 1);
+    EXPECT_TRUE(reread->items().first()->isEqual(*imported->items().first()));
+    reread->cleanup();
+}
+
 // ---------------------------------------------------------------------------------------------
 // The colour of the tools
 

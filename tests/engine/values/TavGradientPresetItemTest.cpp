@@ -337,7 +337,7 @@ TEST(GradientImages, ColumnsSampleThePositions)
 
 // ---- Gradient-file dictionaries ----
 
-QVariantMap grdGradient(int version, const QVariantList& colorStops)
+QVariantMap grdGradient(const QVariant& version, const QVariantList& colorStops)
 {
     return {{"version", version},
             {"name", "Sunset"},
@@ -366,6 +366,18 @@ TEST(GradientGRD, RefusedDictionaries)
     QVariantMap withoutW = grdRGBStop(2048, 1, 2, 3);
     withoutW.remove("w");
     EXPECT_FALSE(TavGradientPresetItem::createWithDictGRD(grdGradient(5, {grdRGBStop(0, 0, 0, 0), withoutW})));
+    EXPECT_FALSE(TavGradientPresetItem::createWithDictGRD(grdGradient(3e18, stops))) << "a version beyond int";
+}
+
+TEST(GradientGRD, AColourModelBeyondIntKeepsItsStopInBlack)
+{
+    for (const double model : {3e18, -3e18, 7.5e9}) {
+        QVariantMap stop = grdRGBStop(0, 255, 0, 0);
+        stop.insert("colorModel", model);
+        const Gradient gradient = TavGradientPresetItem::createWithDictGRD(grdGradient(5, {stop, grdRGBStop(4096, 0, 0, 255)}));
+        ASSERT_TRUE(gradient) << model;
+        EXPECT_TRUE(gradient->colorStops().first()->colorItem()->isEqualToColor(*TavColorPresetItem::blackColor())) << model;
+    }
 }
 
 TEST(GradientGRD, StopsSmoothnessAndColours)
