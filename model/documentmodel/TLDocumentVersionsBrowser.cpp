@@ -4,10 +4,12 @@
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLDocumentHost.h"
 #include "model/documentmodel/TLDocumentVersionWindowController.h"
+#include "engine/storage/TavPackageLayout.h"
 #include "platform/TavLocalization.h"
 #include "platform/TavNotificationCenter.h"
 
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QLocale>
@@ -17,9 +19,17 @@
 namespace {
 QString browserText(const char* text) { return TavLocalization::tr("TLDocument", text); }
 
+// When the version was saved: its data file was written then. The store dates a kept version by
+// the later save that replaced it; a zipped one has no such file and shows that date.
+QDateTime savedDateOfVersion(const TLDocumentVersionStore::Version& version)
+{
+    const QFileInfo data(version.path + QLatin1Char('/') + TavPackageLayout::dataFolder + QLatin1Char('/') + TavPackageLayout::dataFile);
+    return data.isFile() ? data.lastModified() : version.modificationDate;
+}
+
 QString rowTitleOfVersion(const TLDocumentVersionStore::Version& version)
 {
-    const QString saved = QLocale().toString(version.modificationDate.toLocalTime(), QLocale::LongFormat);
+    const QString saved = QLocale().toString(savedDateOfVersion(version).toLocalTime(), QLocale::LongFormat);
     return version.isCurrent ? browserText("Current Version") + QLatin1Char('\n') + saved : saved;
 }
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLayout>
+#include <QFile>
 #include <QListWidget>
 #include <QPointer>
 #include <QPainter>
@@ -182,6 +183,12 @@ TEST_F(TLDocumentVersionsTest, BrowserListsVersionsNewestFirstAndRestoresOneAsOn
     EXPECT_FALSE(document->validateMenuItem(TLDocument::kRevertDocumentToSavedAction));
     EXPECT_TRUE(document->validateMenuItem(TLDocument::kBrowseDocumentVersionsAction));
 
+    // The oldest version was saved long before the save that replaced it.
+    const QString oldest = TLDocumentVersionStore().storedVersionsOfDocumentAtPath(package).last().path;
+    QFile data(oldest + QStringLiteral("/Data/data.json"));
+    ASSERT_TRUE(data.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(data.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)), QFileDevice::FileModificationTime));
+    data.close();
     const auto browser = browse(document);
     const QList<TLDocumentVersionStore::Version>& versions = browser->versions();
     ASSERT_EQ(versions.size(), 3);
@@ -189,6 +196,9 @@ TEST_F(TLDocumentVersionsTest, BrowserListsVersionsNewestFirstAndRestoresOneAsOn
     EXPECT_TRUE(versions[0].isCurrent);
     EXPECT_TRUE(browser->versionsList()->item(0)->text().startsWith(QStringLiteral("Current Version")));
     EXPECT_GE(versions[1].modificationDate, versions[2].modificationDate);
+    // A row tells when its version was saved, not when a later save replaced it.
+    EXPECT_TRUE(browser->versionsList()->item(2)->text().contains(QStringLiteral("2020"))) << browser->versionsList()->item(2)->text().toStdString();
+    EXPECT_FALSE(browser->versionsList()->item(1)->text().contains(QStringLiteral("2020")));
     // The newest kept version is shown first, in viewing mode: its preview alone is read.
     ASSERT_TRUE(browser->shownVersion());
     EXPECT_EQ(browser->shownVersion()->fileURL(), versions[1].path);
