@@ -14,6 +14,8 @@
 namespace {
 [[maybe_unused]] const bool assignColorProfileControllerRegistered = TLWindowControllerRegistry::registerControllerName(
     TLAssignColorProfileViewController::kControllerName, [](QWidget* parent) { return std::make_unique<TLAssignColorProfileViewController>(parent); });
+[[maybe_unused]] const bool matchColorProfileControllerRegistered = TLWindowControllerRegistry::registerControllerName(
+    TLMatchColorProfileViewController::kControllerName, [](QWidget* parent) { return std::make_unique<TLMatchColorProfileViewController>(parent); });
 
 QString activeProfile()
 {
@@ -124,3 +126,27 @@ void TLAssignColorProfileViewController::applyClicked()
 }
 
 QString TLAssignColorProfileViewController::windowTitleForFeature() const { return menuText("Assign Profile"); }
+
+// ---- Match --------------------------------------------------------------------------------------
+
+QString TLMatchColorProfileViewController::doneButtonTitle() const { return menuText("Match"); }
+
+void TLMatchColorProfileViewController::windowDidLoad()
+{
+    TLColorProfileSelectionController::windowDidLoad();
+    // A document profile the list lacks opens at the first profile offered: Match converts into
+    // what the pop-up shows.
+    profileDidChange();
+}
+
+void TLMatchColorProfileViewController::applyClicked()
+{
+    // The pop-up offers no "None" here: there is always a profile to convert into.
+    const QString chosen = selectedPofile();
+    if (!chosen.isEmpty() && chosen != initialProfile()) {
+        if (const auto feature = std::dynamic_pointer_cast<TavMatchColorProfileFeature>(featurable())) feature->matchColorProfileWithName(chosen);
+    }
+    TLColorProfileSelectionController::applyClicked();
+}
+
+QString TLMatchColorProfileViewController::windowTitleForFeature() const { return menuText("Convert to Profile"); }

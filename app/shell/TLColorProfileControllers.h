@@ -2,7 +2,9 @@
 // The colour-profile sheets: a pop-up of the profile names (item 0 no profile) that starts at the
 // document's own profile. The assign sheet shows the picture under the profile chosen, puts the
 // document's own look back on Cancel, and on Assign gives the document the chosen name as one undo
-// step when it differs from the starting one. Main thread only.
+// step when it differs from the starting one. The match sheet converts the pixels into the chosen
+// profile on Match, as one undo step; until then the picture keeps its look, which is what a match
+// keeps. Main thread only.
 
 #include "app/shell/TLFeatureController.h"
 
@@ -49,4 +51,18 @@ protected:
 
 private:
     void preview(const QString& name) const;
+};
+
+class TLMatchColorProfileViewController : public TLColorProfileSelectionController {
+public:
+    static inline const QString kControllerName = QStringLiteral("TLMatchColorProfileViewController");
+
+    explicit TLMatchColorProfileViewController(QWidget* parent = nullptr) : TLColorProfileSelectionController(parent) {}
+
+    void applyClicked() override;
+
+protected:
+    void windowDidLoad() override;
+    QString windowTitleForFeature() const override;
+    QString doneButtonTitle() const override;
 };

@@ -4,6 +4,8 @@
 #include "model/documentmodel/TLDocument.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLDocumentHost.h"
+#include "model/documentmodel/TLDocumentVersionsBrowser.h"
+#include "model/documentmodel/TLModalRunner.h"
 #include "model/documents/TLVideoManager.h"
 #include "app/shell/TLAppController.h"
 #include "app/shell/TLApplication.h"
@@ -59,7 +61,8 @@ const QStringList kDocumentActions{QStringLiteral("performClose"),       QString
                                    QStringLiteral("exportDocumentAsJPEG"), QStringLiteral("exportDocumentToClipboard"), QStringLiteral("addRGBAImagePreset"),
                                    QStringLiteral("addBWImagePreset"),   QStringLiteral("addRGBAPatternPreset"), QStringLiteral("addBWPatternPreset"),
                                    QStringLiteral("addBrushPreset"),     QStringLiteral("exportLayers"),       QStringLiteral("exportAnimation"),
-                                   QStringLiteral("exportPNGToPhotos"),  QStringLiteral("exportJPEGToPhotos"), QStringLiteral("showFileInformation")};
+                                   QStringLiteral("exportPNGToPhotos"),  QStringLiteral("exportJPEGToPhotos"), QStringLiteral("showFileInformation"),
+                                   TLDocument::kRevertDocumentToSavedAction, TLDocument::kBrowseDocumentVersionsAction};
 // The quality of a JPEG for the Pictures folder.
 constexpr double kPhotosJPEGQuality = 0.75;
 // The tools the Tools menu offers, by class and title.
@@ -251,6 +254,15 @@ void TLMacMenu::installFileMenu()
     // Spelled out: not every key theme binds Save As.
     addItem(*m_fileMenu, QStringLiteral("saveDocumentAs"), menuText("Save As..."), (Qt::CTRL | Qt::SHIFT | Qt::Key_S).toCombined(),
             documentCommand([activeDocument] { activeDocument()->saveDocumentAsWithCompletion(reportFailure); }));
+    // Earlier states of the document: the one last saved, or any kept version in the browser.
+    QMenu* revertTo = addSubmenu(*m_fileMenu, menuText("Revert To"));
+    addItem(*revertTo, TLDocument::kRevertDocumentToSavedAction, menuText("Last Saved Version"), 0,
+            documentCommand([activeDocument] { activeDocument()->revertDocumentToSaved(); }));
+    addItem(*revertTo, TLDocument::kBrowseDocumentVersionsAction, menuText("Browse All Versions..."), 0, documentCommand([this, activeDocument] {
+                auto* browser = new TLDocumentVersionsBrowser(activeDocument(), m_menuBar.window());
+                browser->setAttribute(Qt::WA_DeleteOnClose);
+                TLModalRunner::shared().openSheet(*browser);
+            }));
     m_fileMenu->addSeparator();
     addItem(*m_fileMenu, QStringLiteral("printDocument"), menuText("Print..."), standardKey(QKeySequence::Print),
             documentCommand([activeDocument] { activeDocument()->printDocument(); }));

@@ -13,6 +13,7 @@
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/storage/TavPackageLayout.h"
 #include "engine/layers/TavRootLayers.h"
 #include "platform/TavClock.h"
 #include "platform/TavLocalization.h"
@@ -55,6 +56,9 @@ QString uniquePackagePath(const QString& name, const QString& folder)
     while (path.endsWith(QLatin1Char('/'))) path.chop(1);
     return path;
 }
+
+// What a zipped version is unpacked up to when only its preview is read.
+const QString kPreviewFileName = TavPackageLayout::previewBaseName + QLatin1Char('.') + TLFileFormatPNGFileExtension;
 
 // The temporary folder an unpacked zipped document lies in (the package may be nested one deeper).
 QString unpackFolderOfPackage(const QString& package)
@@ -100,6 +104,7 @@ TLDocument::TLDocument(std::shared_ptr<TLDocumentStorage> storage)
 
 TLDocument::~TLDocument()
 {
+    closeDocumentVersionWindowIfNecessary();
     unregisterFromUndoManagerNotifications();
     // Nobody waits for the save any more, but its layers and the memory budget learn its outcome.
     if (m_asynchronousSave) m_asynchronousSave->write->finish(m_asynchronousSave->result.get());
@@ -280,13 +285,21 @@ void TLDocument::displayStateDidChange()
 std::optional<TavError> TLDocument::readFromURLOfTypeError(const QString& path, const QString& type)
 {
     if (!TLFileFormat::isUTINative(type)) return unsupportedFormatOver(std::nullopt);
+    // A version being browsed shows its preview alone, until a restore reads it whole.
+    const bool previewOnly = m_inViewingMode && isInVersionStore(path) && !m_restoringCopyFromVersionBrowser;
     QString package = path;
     QString unpackFolder;
     if (type == TLFileFormatTavloraFileZipUTI) {
         std::optional<TavError> unzipError;
-        package = TLDocumentZipArchive::unzipTavloraFileAtURLOutError(path, &unzipError);
+        package = previewOnly ? TLDocumentZipArchive::unzipTavloraFileAtURLUntilFileOutError(path, kPreviewFileName, &unzipError)
+                              : TLDocumentZipArchive::unzipTavloraFileAtURLOutError(path, &unzipError);
         if (package.isEmpty()) return unsupportedFormatOver(unzipError);
         unpackFolder = unpackFolderOfPackage(package);
+    }
+    if (previewOnly) {
+        m_preview = m_storage->readPreview(package);
+        if (!unpackFolder.isEmpty()) QDir(unpackFolder).removeRecursively();
+        return m_preview.isNull() ? unsupportedFormatOver(std::nullopt) : std::nullopt;
     }
     TLDocumentStorage::Read read = m_storage->readTavImage(package);
     setImage(read.image);
@@ -308,7 +321,7 @@ std::optional<TavError> TLDocument::revertToContentsOfURLOfTypeError(const QStri
         if (!m_image) setImage(current);
         return error;
     }
-    updateChangeCount(ChangeKind::Cleared);
+    updateChangeCount(urlexport::standardisedPath(path) == urlexport::standardisedPath(m_fileURL) ? ChangeKind::Cleared : ChangeKind::Done);
     if (TLDocumentController::sharedDocumentController()->activeDocument() == shared_from_this() && m_canvas) {
         m_canvas->fullRefreshSynchronously();
         m_canvas->updateCanvasFrame();
@@ -320,6 +333,10 @@ std::optional<TavError> TLDocument::revertToContentsOfURLOfTypeError(const QStri
 std::shared_ptr<TLDocument> TLDocument::duplicateAndReturnError(std::optional<TavError>* error)
 {
     waitForAsynchronousSave();
+    if (const std::optional<TavError> unread = readVersionWhole()) {
+        if (error) *error = unread;
+        return nullptr;
+    }
     const QString folder = TavDirectoryUtility::uniqueTemporarySubdirectory();
     const QString copy = folder + QLatin1Char('/') + TLFileFormatTavloraFileDraftName + QLatin1Char('.') + TLFileFormatTavloraFileExtension;
     std::optional<TavError> failure = folder.isEmpty() ? tlerror::documentErrorWithCode(tlerror::TLDocumentErrorWriteFailed)
@@ -758,13 +775,15 @@ void TLDocument::answerCloseQuestion(TLDocumentHost::CloseAnswer choice, const C
 void TLDocument::close()
 {
     waitForAsynchronousSave();
-    if (m_image) {
+    // A version's view settings are not the user's.
+    if (m_image && !m_inViewingMode) {
         m_image->commitPendingStroke();
         m_image->helpers().storeBasicSettings();
     }
     const auto self = shared_from_this();
     const auto center = TavNotificationCenter::defaultCenter();
     center->postNotificationNameObject(TLDocumentWillCloseNotification, self);
+    closeDocumentVersionWindowIfNecessary();
     // A retry timer would otherwise keep asking a document that is gone.
     m_autosaver->invalidate();
     m_videoManager.reset();

@@ -27,6 +27,8 @@
 #include <QByteArray>
 #include <QColorSpace>
 #include <QImage>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
@@ -35,6 +37,7 @@
 #include <optional>
 
 class TLCanvas2Controller;
+class TLDocumentVersionWindowController;
 class TavCanvas;
 class TavImage3;
 class TavNotification;
@@ -146,10 +149,43 @@ public:
     // Reads a package or a zipped document. A picture read with problems opens after the problem
     // is presented; no picture, an unknown type or a failed unpacking is error 259 over the cause.
     std::optional<TavError> readFromURLOfTypeError(const QString& path, const QString& type);
+    // The picture read again from the path, without undo. From the document's own file the
+    // document is then unedited; from another package (a kept version) it is edited, since it
+    // differs from its file.
     std::optional<TavError> revertToContentsOfURLOfTypeError(const QString& path, const QString& type);
     // A new untitled document (not yet in the controller's list) holding the picture as it stands,
     // read back from a copy written into a fresh temporary folder; nothing on failure.
     std::shared_ptr<TLDocument> duplicateAndReturnError(std::optional<TavError>* error = nullptr);
+
+    // --- Versions (TLDocumentVersions.cpp) ------------------------------------------------------
+    // A document in viewing mode shows an earlier version of another while that one's versions
+    // are browsed: reading a kept version gives only its preview, and its window is a version
+    // window instead of the main window.
+    bool isInViewingMode() const { return m_inViewingMode; }
+    void setInViewingMode(bool viewing) { m_inViewingMode = viewing; }
+    // Set only while a version in viewing mode is read whole, to be restored.
+    bool restoringCopyFromVersionBrowser() const { return m_restoringCopyFromVersionBrowser; }
+    // The version's full-size preview, read in viewing mode.
+    const QImage& preview() const { return m_preview; }
+    // Whether the path lies in the store of kept versions.
+    static bool isInVersionStore(const QString& path);
+    // In viewing mode: the version window, its preview loading. Whoever shows it takes it as a
+    // child; the document closes and deletes it when it closes.
+    void makeWindowControllers();
+    const QList<QPointer<TLDocumentVersionWindowController>>& versionWindowControllers() const { return m_versionWindowControllers; }
+    void closeDocumentVersionWindowIfNecessary();
+    // The package the user last saved or opened: the document's file, or the newest kept version
+    // once an autosave has written over the file; empty without one (untitled, drafts).
+    QString lastSavedVersionURL() const;
+    // Something to revert to: the document differs from the last saved package / it has kept
+    // versions.
+    bool canRevertDocumentToSaved() const;
+    bool canBrowseDocumentVersions() const;
+    // Asks first, then reads the last saved package in place of the picture.
+    void revertDocumentToSaved();
+    // The version (a document in viewing mode) read whole becomes the picture, as the one undo
+    // step "Restore Version"; nothing changes when it cannot be read.
+    std::optional<TavError> replaceContentsWithVersion(TLDocument& version);
 
     // --- Saving -----------------------------------------------------------------------------------
     // A save that starts while a package is being written in the background first waits for that
@@ -217,8 +253,11 @@ public:
     // --- Gates and view state ---------------------------------------------------------------------
     bool canShowMenu() const;
     bool canShowViewMenu() const;
-    // Menu commands reach the document only while it may act on menus.
-    bool validateMenuItem(const QString& action) const { (void)action; return canShowMenu(); }
+    static inline const QString kRevertDocumentToSavedAction = QStringLiteral("revertDocumentToSaved");
+    static inline const QString kBrowseDocumentVersionsAction = QStringLiteral("browseDocumentVersions");
+    // Menu commands reach the document only while it may act on menus; the revert commands also
+    // need something to revert to.
+    bool validateMenuItem(const QString& action) const;
     TavRect visibleRect() const { return visibleRectWithUntrimmed(false); }
     TavRect visibleRectWithUntrimmed(bool untrimmed) const;
     float zoom() const;
@@ -330,6 +369,8 @@ private:
     void endMergeProgress();
     void installCanvasDelegates();
     void presentFirstAutosaveFailure(const std::optional<TavError>& error);
+    // A version in viewing mode read whole, as a restore needs it; nothing to do once read.
+    std::optional<TavError> readVersionWhole();
     // Closes on YES, keeps the document on NO; Save runs Save As first.
     void answerCloseQuestion(TLDocumentHost::CloseAnswer choice, const CloseCompletion& answer);
     // The document's title in the window and the strip changed (name or edited state).
@@ -362,6 +403,10 @@ private:
     bool m_imported = false;
     bool m_beingClosed = false;
     bool m_videoProcessingInProgress = false;
+    bool m_inViewingMode = false;
+    bool m_restoringCopyFromVersionBrowser = false;
+    QImage m_preview;
+    QList<QPointer<TLDocumentVersionWindowController>> m_versionWindowControllers;
     std::shared_ptr<TLVideoManager> m_videoManager;
     std::unique_ptr<TavTimer> m_movieFrameTimer;
     std::unique_ptr<TavTimer> m_exportProgressBarTimer;

@@ -314,6 +314,18 @@ TLDocumentController::DocumentPtr TLDocumentController::duplicateDocumentWithCon
     return document;
 }
 
+TLDocumentController::DocumentPtr TLDocumentController::makeDocumentForViewingVersionAtURL(const QString& path) const
+{
+    DocumentPtr version = TLDocument::create(m_storage);
+    version->setInViewingMode(true);
+    version->setFileURL(path);
+    version->setFileType(typeForContentsOfURL(path));
+    // A version that cannot be read is still shown: its window finds what preview there is.
+    version->readFromURLOfTypeError(path, version->fileType());
+    version->makeWindowControllers();
+    return version;
+}
+
 QString TLDocumentController::typeForContentsOfURL(const QString& path)
 {
     const QFileInfo info(path);

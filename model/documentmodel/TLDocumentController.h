@@ -98,6 +98,9 @@ public:
     // no document type, and nothing with the read's error for one that cannot be read.
     DocumentPtr duplicateDocumentWithContentsOfURLCopyingDisplayNameError(const QString& path, bool copying, const QString& displayName,
                                                                           std::optional<TavError>* error = nullptr);
+    // A document in viewing mode for the kept version at the path, its preview read and its
+    // version window made; it joins no list of documents.
+    DocumentPtr makeDocumentForViewingVersionAtURL(const QString& path) const;
     // The type of a file by its name: the package or the zipped document; empty for others.
     static QString typeForContentsOfURL(const QString& path);
     // Queues a reload of the document strip when another document than the given one is active.

@@ -48,6 +48,8 @@ public:
         (void)document, (void)error;
         return CloseAnswer::Cancel;
     }
+    // Whether to give up the changes for the last saved version; YES to revert.
+    virtual bool askToRevertDocumentToSaved(const TLDocument& document) { (void)document; return false; }
     // The destination chosen in the save panel, its name ending in the chosen kind's extension
     // (".tavlora" or ".tavlora.zip"); empty when cancelled.
     virtual QString runSavePanelForDocument(const TLDocument& document) { (void)document; return {}; }

@@ -63,6 +63,8 @@ public:
         return {read ? read->image() : nullptr, error};
     }
 
+    QImage readPreview(const QString& package) override { return m_reader->readPreviewError(package); }
+
     std::optional<TavError> readAndCopyVideosWithDocId(const QString& package, const QString& docId) override
     {
         std::optional<TavError> error;

@@ -5,6 +5,7 @@
 
 #include "platform/TavError.h"
 
+#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -30,6 +31,8 @@ public:
     enum class WriteKind { Document, Copy, DocumentKeepingVersion };
 
     virtual Read readTavImage(const QString& package) = 0;
+    // The package's full-size preview; none when it is missing or unreadable.
+    virtual QImage readPreview(const QString& package) = 0;
     // The package's time-lapse segments into the document's working folder; the segments that
     // could not be copied are the result (a package without segments is no failure).
     virtual std::optional<TavError> readAndCopyVideosWithDocId(const QString& package, const QString& docId) = 0;

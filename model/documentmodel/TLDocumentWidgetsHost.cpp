@@ -143,6 +143,20 @@ TLDocumentHost::CloseAnswer TLDocumentWidgetsHost::askToSaveChangesOfDocumentAft
     return box.clickedButton() == dontSave ? CloseAnswer::DontSave : CloseAnswer::Cancel;
 }
 
+bool TLDocumentWidgetsHost::askToRevertDocumentToSaved(const TLDocument& document)
+{
+    QMessageBox box(QMessageBox::Warning, QString(),
+                    TavLocalization::tr("TLDocument", "Do you want to revert to the most recently saved version of the document \"%1\"?")
+                        .arg(document.displayName()),
+                    QMessageBox::NoButton, m_mainWindow);
+    box.setInformativeText(TavLocalization::tr("TLDocument", "Your current changes will be lost."));
+    QAbstractButton* revert = box.addButton(TavLocalization::tr("TLDocument", "Revert"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(static_cast<QPushButton*>(revert));
+    TLModalRunner::shared().runModal(box);
+    return box.clickedButton() == revert;
+}
+
 QStringList TLDocumentWidgetsHost::savePanelNameFilters()
 {
     return {TavLocalization::tr("TLDocument", "Tavlora Document") + QStringLiteral(" (*") + kPackageSuffix + QLatin1Char(')'),

@@ -26,6 +26,7 @@ public:
     bool askToLoadDenoisedRAW(const QString& path) override;
     CloseAnswer askToSaveChangesOfDocument(const TLDocument& document) override;
     CloseAnswer askToSaveChangesOfDocumentAfterFailedSave(const TLDocument& document, const TavError& error) override;
+    bool askToRevertDocumentToSaved(const TLDocument& document) override;
     // Opens in the document's folder, else in the folder last saved into, else in the user's
     // documents folder (the home folder without one); offers the package and its zipped form, the name's extension following
     // the chosen kind.

@@ -80,6 +80,10 @@ public:
                                                          const QString& title);
     // Resamples every layer and the selection to the size, records "resolution", as one step.
     void resizeToInterpolationResolution(TavSize size, int interpolation, int resolution);
+    // The picture becomes a copy of the source's (canvas size, layers, resolution, colour profile)
+    // as one whole-document step; the selection stays on its pixels, cut to the new canvas, and
+    // the topmost copied layer is active.
+    void replaceContentWithImageUndoTitle(const TavImage3& source, const QString& title);
     // Keep the perspective grid's points (fractions of the size) on their pixels after a canvas
     // change; the points' old values are the undo.
     void perspectiveResizeToOffset(TavSize size, TavPoint offset);

@@ -236,6 +236,43 @@ void TavImageGeometry::resizeToInterpolationResolution(TavSize size, int interpo
     });
 }
 
+// ---- Another picture in its place ----------------------------------------------------------------
+
+void TavImageGeometry::replaceContentWithImageUndoTitle(const TavImage3& source, const QString& title)
+{
+    const TavSize oldSize = m_image.size();
+    const TavSize size = source.size();
+    const bool selection = m_image.layers().hasSelection();
+    const auto& root = m_image.rootLayers();
+    m_image.startOperation();
+    m_image.runUndoStep(title, true, "TavImageGeometry::replaceContentWithImageUndoTitle", [&] {
+        // Undone, the canvas takes its old size before the old layers come back.
+        m_image.registerUndo([size](TavImage3& image) { image.fullUndoEnd(size); });
+        if (selection) m_image.selectable()->addFullUndo();
+        const TavImage3::MergerList replaced = root->mergersArray();
+        m_image.layers().deleteMergersUndoGrouping(replaced, false);
+        int index = 0;
+        TavImage3::MergerPtr copy;
+        for (const auto& merger : source.rootLayers()->mergersArray()) {
+            copy = merger->clone(m_image.shared_from_this());
+            copy->setName(merger->name());
+            m_image.layers().addMergerInGroupAtIndex(copy, root, index++);
+        }
+        m_image.registerUndo([oldSize](TavImage3& image) { image.fullUndoStart(oldSize); });
+
+        m_image.setSize(size);
+        if (selection) m_image.selectable()->cropToRect(TavRect(0, 0, size.width, size.height));
+        const QString resolution = QStringLiteral("resolution");
+        m_image.properties()->setIntegerForKey(source.properties()->integerForKey(resolution), resolution);
+        if (source.colorProfile() != m_image.colorProfile()) applyColorProfileWithName(source.colorProfile());
+        if (copy) m_image.layers().activateMerger(copy);
+
+        m_image.endOperation();
+        TavCanvasRequests::scaleToFit();
+        m_image.updateLayersTreeView();
+    });
+}
+
 // ---- Perspective points and symmetry axis -------------------------------------------------------
 
 void TavImageGeometry::setFloatPropertiesWithUndo(const QStringList& keys, const QList<float>& values)

@@ -377,9 +377,15 @@ TEST_F(MainWindowTest, FileMenuIsValidatedAndPrintsThePicture)
     host->editing = true;
     emit file->aboutToShow();
     for (QAction* candidate : file->actions()) {
-        if (!candidate->isSeparator()) {
-            EXPECT_EQ(candidate->isEnabled(), TLMacMenu::isItemInTavloraMenu(*candidate)) << candidate->text().toStdString();
+        if (candidate->isSeparator()) continue;
+        // A submenu opens on items that are all disabled.
+        if (QMenu* submenu = candidate->menu()) {
+            emit submenu->aboutToShow();
+            for (QAction* inner : submenu->actions()) EXPECT_FALSE(inner->isEnabled()) << inner->text().toStdString();
+            emit submenu->aboutToHide();
+            continue;
         }
+        EXPECT_EQ(candidate->isEnabled(), TLMacMenu::isItemInTavloraMenu(*candidate)) << candidate->text().toStdString();
     }
     emit file->aboutToHide();
     QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier);

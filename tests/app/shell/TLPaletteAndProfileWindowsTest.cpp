@@ -1,5 +1,6 @@
 // The palette sheet's pictures (loaded, refused and reported, RAW photos after the RAW question)
-// and swatches, and the assign colour profile sheet's choice, previews and single undo step.
+// and swatches, the assign colour profile sheet's choice, previews and single undo step, and the
+// match sheet's conversion as one step.
 
 #include "tests/app/shell/FeatureDialogFixture.h"
 
@@ -151,7 +152,7 @@ protected:
         return open<TLAssignColorProfileViewController>(TavAssignColorProfileFeature::kClassName);
     }
     // As the user picks the item titled so in the pop-up's menu.
-    static void choose(TLAssignColorProfileViewController& sheet, const QString& title)
+    static void choose(TLColorProfileSelectionController& sheet, const QString& title)
     {
         TLPopUpButton2* popup = sheet.profilePopupButton()->popupButton();
         QAction* item = popup->itemWithTitle(title);
@@ -197,6 +198,54 @@ TEST_F(AssignProfileWindowTest, ResetPreviewsSRGBCancelPreviewsTheStartAndAssign
     endTurn();
     EXPECT_EQ(undoSteps(), steps + 1);
     EXPECT_EQ(image->colorProfile(), "DCI P3");
+}
+
+TEST_F(AssignProfileWindowTest, MatchConvertsThePixelsAsOneStepAndCancelLeavesThem)
+{
+    const TavColor red(1, 0, 0, 1);
+    const auto layer = this->layer("red", nullptr, red);
+    const auto pixel = [&] { return TavImageGeometry::sampleColorInMergerAtPoint(layer, TavPoint(3.5, 3.5)).value_or(TavColor::clear()); };
+    image->geometry().setColorProfile(QStringLiteral("Generic RGB"));
+    const int steps = undoSteps();
+
+    auto& cancelled = open<TLMatchColorProfileViewController>(TavMatchColorProfileFeature::kClassName);
+    EXPECT_EQ(cancelled.doneButton()->text(), "Match");
+    // No "None" to convert into.
+    EXPECT_EQ(cancelled.profilePopupButton()->popupButton()->itemWithTitle(QStringLiteral("None")), nullptr);
+    choose(cancelled, QStringLiteral("Generic CMYK"));
+    // Until Match the picture keeps its look and its profile.
+    EXPECT_EQ(image->colorProfile(), "Generic RGB");
+    cancelled.cancelClicked();
+    endTurn();
+    EXPECT_EQ(pixel(), red);
+    EXPECT_EQ(image->colorProfile(), "Generic RGB");
+    EXPECT_EQ(undoSteps(), steps);
+
+    auto& match = open<TLMatchColorProfileViewController>(TavMatchColorProfileFeature::kClassName);
+    choose(match, QStringLiteral("Generic CMYK"));
+    match.applyClicked();
+    endTurn();
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(image->colorProfile(), "Generic CMYK");
+    EXPECT_NE(pixel(), red);
+    image->undoManager()->undo();
+    EXPECT_EQ(pixel(), red);
+    EXPECT_EQ(image->colorProfile(), "Generic RGB");
+}
+
+TEST_F(AssignProfileWindowTest, MatchFromAProfileTheListLacksConvertsIntoTheOneShown)
+{
+    image->geometry().setColorProfile(QStringLiteral("Some Camera Profile"));
+    auto& match = open<TLMatchColorProfileViewController>(TavMatchColorProfileFeature::kClassName);
+    const QAction* shown = match.profilePopupButton()->popupButton()->selectedItem();
+    ASSERT_TRUE(shown);
+    const QString target = match.selectedPofile();
+    EXPECT_FALSE(target.isEmpty());
+    const int steps = undoSteps();
+    match.applyClicked();
+    endTurn();
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(image->colorProfile(), target);
 }
 
 }  // namespace

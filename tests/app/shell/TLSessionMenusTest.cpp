@@ -19,6 +19,7 @@
 #include "engine/image/TavImageSelect.h"
 #include "platform/TLSettings.h"
 #include "model/documentmodel/TavNewImage.h"
+#include "app/shell/TLColorProfileControllers.h"
 #include "app/shell/TLWindowControllerRegistry.h"
 #include "engine/filters/TavBlurSimpleFilter.h"
 #include "tests/support/RequestRecorder.h"
@@ -201,14 +202,18 @@ TEST_F(SessionMenusTest, AnItemIsEnabledOnlyOnceWhatItOpensHasRegistered)
     TavLayerFilters::registerFilter(pattern, {});
     EXPECT_FALSE(validate(QStringLiteral("filterPatternizeClicked")));
 
-    // A window still to come disables its item until it registers.
+    // A window still to come disables its item until it registers: the match window stands in for
+    // one while it is away.
     const QString match = QStringLiteral("imageMatchProfile");
     const QString matchWindow = QStringLiteral("TLMatchColorProfileViewController");
+    EXPECT_TRUE(validate(match));
+    TLWindowControllerRegistry::unregisterControllerName(matchWindow);
     EXPECT_FALSE(validate(match));
     TLWindowControllerRegistry::registerControllerName(matchWindow, [](QWidget* parent) { return std::make_unique<TLFeatureController>(parent); });
     EXPECT_TRUE(validate(match));
     TLWindowControllerRegistry::unregisterControllerName(matchWindow);
     EXPECT_FALSE(validate(match));
+    TLWindowControllerRegistry::registerControllerName(matchWindow, [](QWidget* parent) { return std::make_unique<TLMatchColorProfileViewController>(parent); });
 
     // The resize windows are registered: their shortcuts show them.
     for (const char* resize : {"imageResizeImage", "imageResizeCanvas"}) {
@@ -336,7 +341,10 @@ TEST_F(SessionMenusTest, FeatureWindowsRunAsModalSheetsOrStayFreeUntilTheFeature
     app().startFeatureAsSheetModal(QStringLiteral("TavNoSuchFeature"), true, true);
     EXPECT_FALSE(image()->isFeaturing());
     // A feature whose window no one registered ends at once, modal or not: nothing else could
-    // end it, and the busy document would refuse every session after it.
+    // end it, and the busy document would refuse every session after it. The match window is
+    // taken away for it.
+    const QString matchWindow = TLMatchColorProfileViewController::kControllerName;
+    TLWindowControllerRegistry::unregisterControllerName(matchWindow);
     for (const bool modal : {true, false}) {
         SCOPED_TRACE(modal);
         app().startFeatureAsSheetModal(QStringLiteral("TavMatchColorProfileFeature"), modal, modal);
@@ -344,6 +352,7 @@ TEST_F(SessionMenusTest, FeatureWindowsRunAsModalSheetsOrStayFreeUntilTheFeature
         EXPECT_FALSE(app().featureController());
         EXPECT_TRUE(TLModalRunner::shared().takePresentations().isEmpty());
     }
+    TLWindowControllerRegistry::registerControllerName(matchWindow, [](QWidget* parent) { return std::make_unique<TLMatchColorProfileViewController>(parent); });
 }
 
 TEST_F(SessionMenusTest, AdjustmentWindowsOpenAboveTheMainWindowAndRefusalsSayWhy)

@@ -71,6 +71,11 @@ public:
         failedSaveQuestions.append(error);
         return closeAnswer;
     }
+    bool askToRevertDocumentToSaved(const TLDocument&) override
+    {
+        ++revertQuestionCount;
+        return revertAnswer;
+    }
     QString runSavePanelForDocument(const TLDocument&) override { return savePanelAnswer; }
     QString runExportPanelForDocument(const TLDocument& document, const QString& extension) override
     {
@@ -104,6 +109,8 @@ public:
     CloseAnswer closeAnswer = CloseAnswer::Cancel;
     int questionCount = 0;
     QList<TavError> failedSaveQuestions;
+    bool revertAnswer = false;
+    int revertQuestionCount = 0;
     QString savePanelAnswer;
     // The proposed names of the export panels shown, and the destination they answer.
     QStringList exportPanels;
@@ -125,6 +132,7 @@ public:
         WriteKind kind = WriteKind::Document;
     };
     Read readTavImage(const QString&) override { return {}; }
+    QImage readPreview(const QString&) override { return {}; }
     std::optional<TavError> readAndCopyVideosWithDocId(const QString&, const QString&) override { return std::nullopt; }
     std::optional<TavError> writePackage(TavImage3&, const QString& destination, const QString& base, const QString&, WriteKind kind) override
     {
