@@ -18,6 +18,7 @@
 #include "model/documentmodel/TLDocument.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLModalRunner.h"
+#include "model/documentmodel/TLWindowPlacement.h"
 #include "app/shell/TLCanvasSpaceController.h"
 #include "app/shell/TLMainWindow.h"
 #include "app/shell/TLRootDockController.h"
@@ -33,7 +34,6 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPalette>
-#include <QScreen>
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageFeature.h"
@@ -558,8 +558,8 @@ void TLAppController::hideProgressAlert()
 void TLAppController::showFAQ()
 {
     auto* help = new TLFAQWindowController(m_mainWindow);
+    TLWindowPlacement::centreOnScreen(*help);
     TLModalRunner::shared().showPanel(*help);
-    if (const QScreen* screen = help->screen()) help->move(screen->availableGeometry().center() - help->rect().center());
 }
 
 void TLAppController::showInfoAlertWithTitleDesc(const QString& title, const QString& description)
