@@ -57,6 +57,11 @@ void TavUndoManager::removeAllActions()
     for (Group& g : m_openGroups) g.actions.clear();
 }
 
+void TavUndoManager::removeTopRedoStep()
+{
+    if (!m_redoStack.empty()) m_redoStack.pop_back();
+}
+
 void TavUndoManager::removeAllActionsWithTarget(const TavObjectRef& target)
 {
     const auto strip = [&](Group& g) { std::erase_if(g.actions, [&](const Action& a) { return a.target == target; }); };

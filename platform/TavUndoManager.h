@@ -71,6 +71,9 @@ public:
     }
     void removeAllActions();
     void removeAllActionsWithTarget(const TavObjectRef& target);
+    // Forgets the step on top of the redo stack: a change taken back for good, which nothing may
+    // bring back.
+    void removeTopRedoStep();
 
     // Grouping.
     void beginUndoGrouping();

@@ -6,7 +6,7 @@
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "model/documentmodel/TLDocumentController.h"
-#include "model/documentmodel/TLModalRunner.h"
+#include "model/documentmodel/TLExportPanel.h"
 #include "model/documents/TLVideoDirectory.h"
 #include "model/documents/TLVideoManager.h"
 #include "platform/TavClock.h"
@@ -25,7 +25,6 @@
 #include <QColorSpace>
 #include <QDialog>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -349,17 +348,9 @@ void TLExportAnimationViewController::applyClicked()
 {
     if (m_exportedURL.isEmpty()) return;
     const QFileInfo prepared(m_exportedURL);
-    const QString extension = prepared.suffix();
-    QFileDialog panel(dialog());
-    panel.setAcceptMode(QFileDialog::AcceptSave);
-    panel.setOption(QFileDialog::DontUseNativeDialog);
-    panel.setNameFilter(QStringLiteral("%1 (*.%2)").arg(extension.toUpper(), extension));
-    panel.setDefaultSuffix(extension);
-    // The extension stays hidden in the name field; the panel adds it.
-    panel.selectFile(prepared.completeBaseName());
-    if (TLModalRunner::shared().runModal(panel) != QDialog::Accepted || panel.selectedFiles().isEmpty()) return;
-    QString destination = panel.selectedFiles().first();
-    if (QFileInfo(destination).suffix().compare(extension, Qt::CaseInsensitive) != 0) destination += QLatin1Char('.') + extension;
+    const auto document = TLDocumentController::sharedDocumentController()->documentForURL(m_documentURL);
+    const QString destination = export_panel::runForDocument(dialog(), document.get(), prepared.completeBaseName(), prepared.suffix());
+    if (destination.isEmpty()) return;
     if (!export_dialog::copyPreparedFilesReportingFailure(dialog(), {{m_exportedURL, destination}})) return;
     if (QWidget* focused = dialog()->focusWidget()) focused->clearFocus();
     stopModalWithCode(1);

@@ -19,6 +19,7 @@
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLModalRunner.h"
 #include "app/shell/TLApplication.h"
+#include "model/documentmodel/TLWindowPlacement.h"
 #include "app/shell/TLCanvasSpaceController.h"
 #include "app/shell/TLMainWindow.h"
 #include "app/shell/TLRootDockController.h"
@@ -35,7 +36,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPalette>
-#include <QScreen>
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageFeature.h"
@@ -560,8 +560,8 @@ void TLAppController::hideProgressAlert()
 void TLAppController::showFAQ()
 {
     auto* help = new TLFAQWindowController(m_mainWindow);
+    TLWindowPlacement::centreOnScreen(*help);
     TLModalRunner::shared().showPanel(*help);
-    if (const QScreen* screen = help->screen()) help->move(screen->availableGeometry().center() - help->rect().center());
 }
 
 void TLAppController::showAboutPanel()

@@ -5,7 +5,9 @@
 
 #include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLExportPanel.h"
 #include "model/documentmodel/TLModalRunner.h"
+#include "model/documentmodel/TLWindowPlacement.h"
 #include "app/animation/TLExportAnimationViewController.h"
 #include "app/shell/TLDocumentExporter.h"
 #include "app/shell/TLExportViewController.h"
@@ -30,11 +32,7 @@
 #include "util/TavFileManagerAdditions.h"
 #include "util/TavRequests.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
-
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace {
 [[maybe_unused]] const bool preferencesWindowRegistered = TLWindowControllerRegistry::registerControllerName(
@@ -52,8 +50,7 @@ std::shared_ptr<TavTool> activeTool()
 void centreOnScreen(QWidget& window)
 {
     window.adjustSize();
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (screen) window.move(screen->availableGeometry().center() - window.rect().center());
+    TLWindowPlacement::centreOnScreen(window);
 }
 }  // namespace
 }  // namespace hosting
@@ -236,7 +233,7 @@ void TLAppController::showPreferencesWindow()
     const std::unique_ptr<QDialog> window = TLWindowControllerRegistry::createWithName(TLPreferencesWindowController::kControllerName, m_mainWindow);
     if (!window) return;
     window->show();
-    if (const QScreen* screen = window->screen()) window->move(screen->availableGeometry().center() - window->rect().center());
+    TLWindowPlacement::centreOnScreen(*window);
     TLModalRunner::shared().runModal(*window);
 }
 
@@ -288,16 +285,9 @@ void TLAppController::exportVideo(const QString& movieURL)
 {
     if (movieURL.isEmpty()) return;
     const QFileInfo movie(movieURL);
-    const QString extension = movie.suffix();
-    QFileDialog panel(m_mainWindow);
-    panel.setAcceptMode(QFileDialog::AcceptSave);
-    panel.setOption(QFileDialog::DontUseNativeDialog);
-    panel.setNameFilter(QStringLiteral("%1 (*.%2)").arg(extension.toUpper(), extension));
-    panel.setDefaultSuffix(extension);
-    panel.selectFile(movie.completeBaseName());
-    if (TLModalRunner::shared().runModal(panel) != QDialog::Accepted || panel.selectedFiles().isEmpty()) return;
-    QString destination = panel.selectedFiles().first();
-    if (QFileInfo(destination).suffix().compare(extension, Qt::CaseInsensitive) != 0) destination += QLatin1Char('.') + extension;
+    const auto document = TLDocumentController::sharedDocumentController()->activeDocument();
+    const QString destination = export_panel::runForDocument(m_mainWindow, document.get(), movie.completeBaseName(), movie.suffix());
+    if (destination.isEmpty()) return;
     TavError error;
     // The user is told when the movie did not arrive: a silent failure would look like a save.
     if (!overwrite::copyAndOverwriteItemAtURLToURLError(movieURL, destination, &error))

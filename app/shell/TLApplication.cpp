@@ -2,6 +2,7 @@
 
 #include "model/documentmodel/TLDocument.h"
 #include "model/documentmodel/TLDocumentController.h"
+#include "model/documentmodel/TLWindowPlacement.h"
 #include "app/shell/TLAppController.h"
 
 #include "ui/controls/TLEventMonitor.h"
@@ -28,6 +29,7 @@ TLApplication::TLApplication(int& argc, char** argv) : QApplication(argc, argv)
     setStyle(new ToolTipDelayStyle);
     setDesktopFileName(kDesktopFileName);
     setWindowIcon(applicationIcon());
+    TLWindowPlacement::install();
     connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { terminate(); });
     // Quitting by any other road still marks the documents before they go.
     connect(this, &QCoreApplication::aboutToQuit, this, [] {

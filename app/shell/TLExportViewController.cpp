@@ -1,7 +1,7 @@
 #include "app/shell/TLExportViewController.h"
 
 #include "model/documentmodel/TLDocumentController.h"
-#include "model/documentmodel/TLModalRunner.h"
+#include "model/documentmodel/TLExportPanel.h"
 #include "app/shell/TLDocumentExporter.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
@@ -27,7 +27,6 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -326,17 +325,9 @@ void TLExportViewController::applyClicked()
     using namespace exportviewcontroller;
     if (m_fileURL.isEmpty()) return;
     const QFileInfo prepared(m_fileURL);
-    const QString extension = prepared.suffix();
-    QFileDialog panel(dialog());
-    panel.setAcceptMode(QFileDialog::AcceptSave);
-    panel.setOption(QFileDialog::DontUseNativeDialog);
-    panel.setNameFilter(QStringLiteral("%1 (*.%2)").arg(extension.toUpper(), extension));
-    panel.setDefaultSuffix(extension);
-    // The extension stays hidden in the name field; the panel adds it.
-    panel.selectFile(prepared.fileName().chopped(extension.size() + 1));
-    if (TLModalRunner::shared().runModal(panel) != QDialog::Accepted || panel.selectedFiles().isEmpty()) return;
-    QString destination = panel.selectedFiles().first();
-    if (QFileInfo(destination).suffix().compare(extension, Qt::CaseInsensitive) != 0) destination += QLatin1Char('.') + extension;
+    const auto document = TLDocumentController::sharedDocumentController()->documentForURL(m_documentURL);
+    const QString destination = export_panel::runForDocument(dialog(), document.get(), prepared.completeBaseName(), prepared.suffix());
+    if (destination.isEmpty()) return;
 
     // A failed copy keeps the prepared file, so the user can choose another place.
     if (!export_dialog::copyPreparedFilesReportingFailure(dialog(), {{m_fileURL, destination}})) return;

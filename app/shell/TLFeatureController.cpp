@@ -146,7 +146,7 @@ void TLFeatureController::reject() { cancelClicked(); }
 void TLFeatureController::saveWindowPosition()
 {
     const QString key = objectName().isEmpty() ? QStringLiteral("TLFeatureController") : objectName();
-    TLSettings::setObjectForKey(TLWindowController::stringFromRect(TavRect(x(), y(), width(), height())), key);
+    TLSettings::setObjectForKey(TLWindowController::stringFromFrameOfWindow(*this), key);
 }
 
 void TLFeatureController::keyPressEvent(QKeyEvent* event)

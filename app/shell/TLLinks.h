@@ -17,5 +17,8 @@ inline const QString kTabletEditionPage = QStringLiteral("tabletEditionPage");
 
 // The page of that name; an empty address when the resource lacks it.
 QUrl urlNamed(const QString& name);
+// Opens the page of that name in the desktop's web browser. Without one (or without the page) an
+// information alert says so and gives the address; false then.
+bool openPageNamed(const QString& name);
 
 }  // namespace links

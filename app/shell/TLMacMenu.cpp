@@ -32,7 +32,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -412,7 +411,7 @@ void TLMacMenu::installWindowMenu()
 void TLMacMenu::installHelpMenu()
 {
     QMenu* menu = addMenu(kHelpMenuTitle);
-    const auto link = [](const QString& name) { return Command{[name](QAction&) { QDesktopServices::openUrl(links::urlNamed(name)); }}; };
+    const auto link = [](const QString& name) { return Command{[name](QAction&) { links::openPageNamed(name); }}; };
     addItem(*menu, QStringLiteral("helpFAQ"), menuText("Tavlora Help"), 0, Command{[](QAction&) { TLAppController::sharedInstance()->showFAQ(); }});
     addItem(*menu, QStringLiteral("openQuorvaneCom"), menuText("Quorvane Website"), 0, link(links::kMakerWebPage));
     addItem(*menu, QStringLiteral("openForum"), menuText("Forum"), 0, link(links::kForum));
@@ -420,7 +419,7 @@ void TLMacMenu::installHelpMenu()
     addItem(*menu, QStringLiteral("openTwitter"), menuText("Tavlora on Twitter"), 0, link(links::kTwitterPage));
     addItem(*menu, QStringLiteral("openTavloraForIOS"), menuText("Tavlora for Tablets"), 0, link(links::kTabletEditionPage));
     addItem(*menu, QStringLiteral("reviewOnTheAppStore"), menuText("Write a Review"), 0, Command{[](QAction&) {
-                QDesktopServices::openUrl(links::urlNamed(links::kReviewPage));
+                links::openPageNamed(links::kReviewPage);
                 TLReviewManager::sharedManager().saveDateReview();
             }});
     menu->addSeparator();

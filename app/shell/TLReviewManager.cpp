@@ -4,7 +4,6 @@
 #include "model/documentmodel/TLModalRunner.h"
 #include "platform/TLSettings.h"
 
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -73,7 +72,7 @@ void TLReviewManager::showReviewAlert()
     alert.setDefaultButton(writeNow);
     TLModalRunner::shared().runModal(alert);
     if (alert.clickedButton() == writeNow) {
-        QDesktopServices::openUrl(links::urlNamed(links::kReviewPage));
+        links::openPageNamed(links::kReviewPage);
         TLSettings::setFloatForKey(0, TLSettingDrawDistance1Key);
         TLSettings::setIntegerForKey(0, TLSettingsExportCount);
         setNowForKey(TLSettingQVRateActionDateKey);

@@ -25,7 +25,8 @@ constexpr std::array<TavDenoiseFilter::Radii, 10> kApplyRadii{
 
 TavMerger::Ptr TavDenoiseFilter::newEmpty() { return Ptr(new TavDenoiseFilter); }
 
-QString TavDenoiseFilter::description() const { return nameWithKey("Denoise"); }
+// Its own name, as its menu item carries it: "Denoise" is the fast denoise.
+QString TavDenoiseFilter::description() const { return nameWithKey("DenoiseAdvanced"); }
 
 TavDenoiseFilter::Radii TavDenoiseFilter::radiiForQuality(int quality, bool applying)
 {

@@ -170,7 +170,7 @@ bool TavBrushesPresetContainer::canAddCurrent() { return activeToolsBrush() != n
 
 void TavBrushesPresetContainer::addCurrentAfterSelectedItem()
 {
-    if (const auto brush = activeToolsBrush()) currentGroup()->addItemAfterSelectedItem(brush->copy());
+    if (const auto brush = activeToolsBrush()) currentGroup()->addItemAfterSelectedItem(namedForCurrentGroup(brush->copy()));
 }
 
 void TavBrushesPresetContainer::overwriteSelected()

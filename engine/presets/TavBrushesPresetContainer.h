@@ -46,6 +46,7 @@ public:
 
     // The Recent group is listed first among the groups.
     bool supportsRecentGroup() const override { return true; }
+    QString itemName() const override { return QStringLiteral("Brush"); }
     // The painting tool's group is the first current group.
     QString defaultBuiltintGroupName() const override { return QStringLiteral("Pencils"); }
     // Group file names are looked up in the string table "BrushGroups".

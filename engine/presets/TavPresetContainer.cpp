@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -297,6 +298,17 @@ QString TavPresetContainer::currentGroupURLInCustomDirectory() { return urlOf(cu
 QString TavPresetContainer::currentGroupName() { return groupFileName(currentGroup()->url()); }
 
 // ---- The current group ----
+
+std::shared_ptr<TavPresetItem> TavPresetContainer::namedForCurrentGroup(std::shared_ptr<TavPresetItem> item)
+{
+    if (!item || item->name() != TavPresetItem::kDefaultName) return item;
+    const QRegularExpression numbered(QStringLiteral("^%1 (\\d+)$").arg(QRegularExpression::escape(itemName())));
+    int last = 0;
+    for (const auto& held : currentGroup()->items())
+        if (const auto match = numbered.match(held->name()); match.hasMatch()) last = std::max(last, match.captured(1).toInt());
+    item->setNameQuiet(QStringLiteral("%1 %2").arg(itemName()).arg(last + 1));
+    return item;
+}
 
 std::shared_ptr<TavPresetGroup> TavPresetContainer::currentGroup()
 {

@@ -158,6 +158,9 @@ public:
 
     // ---- The current group and the fixed groups ----
     std::shared_ptr<TavPresetGroup> currentGroup();
+    // The item added into the current group named by its kind and a number the group has not
+    // used ("Gradient 3") when it still has the name of an item never named; the item itself.
+    std::shared_ptr<TavPresetItem> namedForCurrentGroup(std::shared_ptr<TavPresetItem> item);
     bool isCurrentGroupLoaded() const { return m_currentGroup != nullptr; }
     void loadCurrentGroup() { currentGroup(); }
     void invalidateCurrentGroup();

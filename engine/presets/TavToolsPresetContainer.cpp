@@ -217,6 +217,8 @@ qsizetype TavToolsPresetContainer::addCurrentToolToFavouritesWithSaveColor(bool 
     const auto favourite = std::dynamic_pointer_cast<TavPresetTool>(active->copy());
     if (!favourite) return -1;
     if (const auto brush = favourite->needsBrush() ? favourite->brushItem() : nullptr) {
+        // A brush never named goes by its tool's name ("Paint - 90").
+        if (brush->name() == TavPresetItem::kDefaultName) brush->setNameQuiet(active->name());
         favourite->setNameQuiet(brush->name());
         const auto& tipSize = brushTipSizeProvider();
         if (const std::optional<int> size = tipSize ? tipSize(*brush) : std::nullopt) brush->setNameQuiet(favouriteBrushName(brush->name(), *size));

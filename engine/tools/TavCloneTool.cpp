@@ -14,6 +14,7 @@
 #include "engine/storage/TavTiledBuffer.h"
 #include "engine/tools/TavPaintingToolOptions.h"
 #include "platform/TavLocalization.h"
+#include "platform/TavModifierFlags.h"
 #include "util/TavRequests.h"
 
 #include <cmath>
@@ -117,8 +118,8 @@ void TavCloneTool::setSourceOriginIfNecessaryForLocation(const TavPoint& locatio
 void TavCloneTool::showSourceAlert() const
 {
     TavShowAlert(TavLocalization::tr("Alerts", "Select Clone Source"),
-                 TavLocalization::tr("Alerts", "First you have to Long Click or Option-Click on the area you want to copy (clone) the pixels "
-                                               "from. You can clone pixels from current layer, or from any other layer."));
+                 TavModifierFlags::displayText(TavLocalization::tr("Alerts", "First you have to Long Click or ⌥-Click on the area you want to copy (clone) "
+                                                                             "the pixels from. You can clone pixels from current layer, or from any other layer.")));
 }
 
 // ---------------------------------------------------------------------------------------------

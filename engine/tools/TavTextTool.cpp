@@ -185,8 +185,16 @@ void TavTextTool::cancel()
 {
     endEditingAndApplyWithUndoTitle(std::nullopt);
     const auto image = TavDocumentControllerInterface::currentActiveImage();
-    if (m_layerAdded && image && image->selectedLayers().size() == 1 && image->layers().textTypeActiveLayer())
-        image->layers().deleteSelectedLayers();
+    if (!m_layerAdded || !image || image->selectedLayers().size() != 1 || !image->layers().textTypeActiveLayer()) return;
+    // The layer came with this edit: taking its add back leaves the document as it was, with no
+    // step to undo or redo and no change to save.
+    const auto& undoManager = image->undoManager();
+    if (undoManager && undoManager->canUndo() && details::undoTitle(*undoManager) == TavImageSessions::kAddTextLayerStepName) {
+        undoManager->undo();
+        undoManager->removeTopRedoStep();
+        return;
+    }
+    image->layers().deleteSelectedLayers();
 }
 
 // ---------------------------------------------------------------------------------------------

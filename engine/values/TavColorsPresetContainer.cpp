@@ -242,7 +242,7 @@ bool TavColorsPresetContainer::canAddCurrent() { return activeToolNeedsColor(); 
 
 void TavColorsPresetContainer::addCurrentAfterSelectedItem()
 {
-    if (const auto color = currentToolColor(); color && activeToolNeedsColor()) currentGroup()->addItemAfterSelectedItem(color->copy());
+    if (const auto color = currentToolColor(); color && activeToolNeedsColor()) currentGroup()->addItemAfterSelectedItem(namedForCurrentGroup(color->copy()));
 }
 
 void TavColorsPresetContainer::overwriteSelected()

@@ -172,7 +172,7 @@ void TavGradientsPresetContainer::addCurrentAfterSelectedItem()
 {
     const auto gradient = currentGradient();
     if (!gradient) return;
-    currentGroup()->addItemAfterSelectedItem(gradient->copy());
+    currentGroup()->addItemAfterSelectedItem(namedForCurrentGroup(gradient->copy()));
     saveCurrentGroupIfBuiltNecessary();
 }
 

@@ -53,8 +53,9 @@ public:
     // The destination chosen in the save panel, its name ending in the chosen kind's extension
     // (".tavlora" or ".tavlora.zip"); empty when cancelled.
     virtual QString runSavePanelForDocument(const TLDocument& document) { (void)document; return {}; }
-    // The "Export" panel of a quick export: the document's name proposed with the one extension;
-    // the chosen destination, empty when cancelled.
+    // The "Export" panel of every export: the document's name proposed with the format's
+    // extension; the chosen destination, empty when cancelled. A name typed with another of the
+    // format's extensions keeps it ("picture.tif"); any other name gets the extension.
     virtual QString runExportPanelForDocument(const TLDocument& document, const QString& extension)
     {
         (void)document, (void)extension;

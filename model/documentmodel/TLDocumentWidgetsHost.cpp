@@ -3,18 +3,17 @@
 #include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLDocument.h"
 #include "model/documentmodel/TLDocumentPrinter.h"
+#include "model/documentmodel/TLExportPanel.h"
 #include "model/documentmodel/TLModalRunner.h"
 #include "model/documentmodel/TLOpenPanel.h"
 #include "model/documents/TLFileFormat.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/image/TavImage3.h"
 #include "platform/TavLocalization.h"
-#include "util/TavDirectoryUtility.h"
 #include "util/TavErrorAdditions.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -173,10 +172,10 @@ QString TLDocumentWidgetsHost::pathForSavePanelNameFilter(const QString& path, c
 QString TLDocumentWidgetsHost::savePanelDirectoryForDocument(const TLDocument& document) const
 {
     // Drafts live in the application's own folder, not where the user keeps documents.
-    if (!document.fileURL().isEmpty() && !document.isDraft()) return QFileInfo(document.fileURL()).absolutePath();
+    const QString folder = export_panel::folderOfDocument(document);
+    if (!folder.isEmpty()) return folder;
     if (!m_lastSaveFolder.isEmpty() && QFileInfo(m_lastSaveFolder).isDir()) return m_lastSaveFolder;
-    const QString documents = TavDirectoryUtility::localDocumentsDirectory();
-    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    return export_panel::userDocumentsFolder();
 }
 
 QString TLDocumentWidgetsHost::runSavePanelForDocument(const TLDocument& document)
@@ -208,18 +207,7 @@ QString TLDocumentWidgetsHost::runSavePanelForDocument(const TLDocument& documen
 
 QString TLDocumentWidgetsHost::runExportPanelForDocument(const TLDocument& document, const QString& extension)
 {
-    QFileDialog dialog(m_mainWindow, TavLocalization::tr("Document", "Export"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setLabelText(QFileDialog::FileName, TavLocalization::tr("Document", "Export As:"));
-    dialog.setDirectory(savePanelDirectoryForDocument(document));
-    dialog.setNameFilter(QStringLiteral("*.") + extension);
-    const QString suffix = QLatin1Char('.') + extension;
-    dialog.selectFile(document.displayName() + suffix);
-    if (TLModalRunner::shared().runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    // The one allowed type: a name typed without it ("Pic" or "v1.2") gets it.
-    const QString path = dialog.selectedFiles().first();
-    return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
+    return export_panel::runForDocument(m_mainWindow, &document, document.displayName(), extension);
 }
 
 QStringList TLDocumentWidgetsHost::runOpenPanel()

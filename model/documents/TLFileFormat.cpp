@@ -128,3 +128,22 @@ bool TLFileFormat::isFileExtensionWithinFileExtensions(const QString& extension,
 {
     return extensions.contains(extension.toLower());
 }
+
+QStringList TLFileFormat::extensionsOfFormat(const QString& extension)
+{
+    QStringList jpeg = jpegExtensions();
+    jpeg.removeAll(TLFileFormatJPEG2000FileExtension);
+    for (QStringList family : {jpeg, tiffExtensions(), heifExtensions()}) {
+        if (!isFileExtensionWithinFileExtensions(extension, family)) continue;
+        family.removeAll(extension.toLower());
+        family.prepend(extension);
+        return family;
+    }
+    return {extension};
+}
+
+QString TLFileFormat::pathWithExtensionOfFormat(const QString& path, const QString& extension)
+{
+    const QString typed = QFileInfo(path).suffix();
+    return !typed.isEmpty() && isFileExtensionWithinFileExtensions(typed, extensionsOfFormat(extension.toLower())) ? path : path + QLatin1Char('.') + extension;
+}

@@ -96,4 +96,10 @@ public:
     static bool isTIFFFileExtension(const QString& extension);
     // The lower-cased extension equals one of the list's entries.
     static bool isFileExtensionWithinFileExtensions(const QString& extension, const QStringList& extensions);
+    // The extensions that name the same format as the extension, itself first ("tiff": "tiff",
+    // "tif"); JPEG 2000 is not JPEG.
+    static QStringList extensionsOfFormat(const QString& extension);
+    // The path as the user typed it when it ends in one of the format's extensions (in any case),
+    // else with the extension added ("picture.tif" stays, "v1.2" becomes "v1.2.tiff").
+    static QString pathWithExtensionOfFormat(const QString& path, const QString& extension);
 };

@@ -3,6 +3,7 @@
 // scratch folder for temporary files.
 
 #include "model/documentmodel/TLModalRunner.h"
+#include "model/documentmodel/TLWindowPlacement.h"
 #include "engine/gpu/TavGLDriverLifetime.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "tests/support/UserFoldersInScratch.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Tavlora"));
     QGuiApplication::setApplicationName(QStringLiteral("TavloraTests"));
+    // Windows open where the application opens them.
+    TLWindowPlacement::install();
     // No dialog may wait for a user: dialogs are recorded and answered by the tests' scripts.
     TLModalRunner::shared().startRecording([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
     const int result = RUN_ALL_TESTS();

@@ -8,6 +8,7 @@
 #include "platform/TavNotificationCenter.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -146,6 +147,13 @@ TLBoundNumberField::TLBoundNumberField(QWidget* parent) : QDoubleSpinBox(parent)
 void TLBoundNumberField::prepareForProperty(const TavProperty& property) { boundcontrol::prepareNumberField(*this, property); }
 
 void TLBoundNumberField::showProperty(const TavProperty& property) { setValue(property.value() * property.conversionFactor()); }
+
+void TLBoundNumberField::keyPressEvent(QKeyEvent* event)
+{
+    QDoubleSpinBox::keyPressEvent(event);
+    // The spin box commits and passes the key on, to the dialog's default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) event->accept();
+}
 
 TLBoundPopUp::TLBoundPopUp(QWidget* parent) : QComboBox(parent)
 {

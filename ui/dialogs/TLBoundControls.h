@@ -82,7 +82,8 @@ protected:
     void showProperty(const TavProperty& property) override;
 };
 
-// The value in the property's display conversion and unit.
+// The value in the property's display conversion and unit. Return commits the typed value and
+// goes no further: it does not press the window's default button.
 class TLBoundNumberField : public QDoubleSpinBox, public TLBoundControl {
 public:
     explicit TLBoundNumberField(QWidget* parent = nullptr);
@@ -90,6 +91,7 @@ public:
 protected:
     void prepareForProperty(const TavProperty& property) override;
     void showProperty(const TavProperty& property) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // One entry per option of the property's option list within the property's limits, by the

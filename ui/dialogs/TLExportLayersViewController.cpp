@@ -213,8 +213,7 @@ void TLExportLayersViewController::windowDidLoad()
     m_documentToExport = TLDocumentController::sharedDocumentController()->activeDocument();
     const QString remembered = exportlayersviewcontroller::rememberedDirectory();
     m_exportDirectoryURL = remembered.isEmpty() ? TavDirectoryUtility::downloadsDirectory() : remembered;
-    // The path can be selected and copied, not typed.
-    m_exportDirectoryTextField->setReadOnly(true);
+    QObject::connect(m_exportDirectoryTextField, &QLineEdit::editingFinished, dialog(), [this] { directoryTyped(); });
     showExportDirectory();
     m_JPGQualityContainerView->hide();
     m_PDFQualityContainerView->hide();
@@ -478,7 +477,23 @@ void TLExportLayersViewController::chooseDirectory()
     panel.setOption(QFileDialog::ShowDirsOnly);
     panel.setDirectory(m_exportDirectoryURL);
     if (TLModalRunner::shared().runModal(panel) != QDialog::Accepted || panel.selectedFiles().isEmpty()) return;
-    m_exportDirectoryURL = panel.selectedFiles().first();
+    setExportDirectory(panel.selectedFiles().first());
+}
+
+void TLExportLayersViewController::directoryTyped()
+{
+    QString typed = m_exportDirectoryTextField->text().trimmed();
+    if (typed.isEmpty() || typed == m_exportDirectoryTextField->toolTip()) {
+        showExportDirectory();
+        return;
+    }
+    if (typed == QStringLiteral("~") || typed.startsWith(QStringLiteral("~/"))) typed = QDir::homePath() + typed.mid(1);
+    setExportDirectory(QDir::cleanPath(QDir::home().absoluteFilePath(typed)));
+}
+
+void TLExportLayersViewController::setExportDirectory(const QString& folder)
+{
+    m_exportDirectoryURL = folder;
     showExportDirectory();
     TLSettings::setObjectForKey(bookmarkBase64FromURL(QUrl::fromLocalFile(m_exportDirectoryURL)), TLSettingLayersExportURL);
 }
@@ -486,6 +501,10 @@ void TLExportLayersViewController::chooseDirectory()
 void TLExportLayersViewController::applyClicked()
 {
     if (m_exportedImageURLs.isEmpty()) return;
+    directoryTyped();
+    // A destination that does not exist yet (a fresh home has no Downloads) is made; one that
+    // cannot be made fails the first copy, which says so.
+    QDir().mkpath(m_exportDirectoryURL);
     const QString base = export_dialog::baseNameForDocumentURL(m_documentURL);
     QList<export_dialog::Copy> copies;
     for (qsizetype i = 0; i < m_exportedImageURLs.size(); ++i) {

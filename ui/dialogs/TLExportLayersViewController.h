@@ -5,8 +5,9 @@
 // frame, an animated GIF of the frames at the animation's settings) renders the pictures 0.1 s
 // after the choice, so that the busy indicator shows first, into the dialog's own temporary
 // folder, and their total size is shown. The JPEG and PDF qualities render again when changed.
-// The destination folder is shown, chosen with Browse and remembered ("TLSettingLayersExportURL",
-// a folder that no longer exists falls back to Downloads). Next copies the files there, replacing
+// The destination folder is shown, chosen with Browse or typed into its field, and remembered
+// ("TLSettingLayersExportURL", a folder that no longer exists falls back to Downloads). Next makes
+// the folder when it does not exist yet and copies the files there, replacing
 // files of the same names; a copy that fails is reported, names the files already written, and
 // keeps the dialog open. However the dialog closes, its temporary folder goes with every file in it.
 // The modal run ends with 1 after an export, 0 otherwise. Main thread only.
@@ -107,6 +108,9 @@ public:
     void sliderDidEndDragging(const TavNotification& notification);
 
     void chooseDirectory();
+    // The folder typed into the field becomes the destination ("~" is the home folder, a relative
+    // path lies in it); an emptied field shows the destination again.
+    void directoryTyped();
     void applyClicked();
     void cancelClicked();
     void dismiss();
@@ -128,6 +132,7 @@ private:
     // The files of the current format again, at once.
     void renderCurrentFormatAgain();
     void showExportDirectory();
+    void setExportDirectory(const QString& folder);
     void setSizeText(const QString& text);
     void stopModalWithCode(int code);
 

@@ -23,10 +23,12 @@
 #include "platform/TavNotificationCenter.h"
 #include "ui/controls/TLSliderTextFieldWideBox.h"
 #include "ui/controls/TLTextField.h"
+#include "model/documentmodel/TLWindowPlacement.h"
 #include "util/TavResources.h"
 
 #include <QCloseEvent>
-#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 // Inside a namespace of its own: the dialogs compile in batches with other windows' files.
@@ -47,6 +49,47 @@ bool registerGenericForm()
     return true;
 }
 [[maybe_unused]] const bool tlFilterControllersRegistered = registerGenericForm();
+
+// The rows at their whole height while the window fits on its screen; beyond that as high as the
+// screen leaves room for, scrolling, so that the strip with Apply and Cancel stays in view.
+class RowsScrollArea : public QScrollArea {
+public:
+    RowsScrollArea(std::function<int()> heightLimit, QWidget* parent) : QScrollArea(parent), m_heightLimit(std::move(heightLimit))
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        viewport()->setAutoFillBackground(false);
+    }
+
+    void setRows(QWidget* rows)
+    {
+        setWidget(rows);
+        // The window's own background shows through.
+        rows->setAutoFillBackground(false);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (!widget()) return {};
+        QSize rows = widget()->sizeHint();
+        const int limit = m_heightLimit();
+        if (limit <= 0 || rows.height() <= limit) return rows;
+        return {rows.width() + verticalScrollBar()->sizeHint().width(), limit};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Rows shown or hidden change the window's height, as they did without scrolling.
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    std::function<int()> m_heightLimit;
+};
 
 }  // namespace
 }  // namespace filterwindow
@@ -145,10 +188,13 @@ void TLFilterController::windowDidLoad()
     auto* column = new QVBoxLayout(m_mainView);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_rowsLayout = new QVBoxLayout;
+    auto* scroller = new filterwindow::RowsScrollArea([this] { return heightForRows(); }, m_mainView);
+    auto* rows = new QWidget;
+    m_rowsLayout = new QVBoxLayout(rows);
     m_rowsLayout->setContentsMargins(filterwindow::kMargin, filterwindow::kMargin, filterwindow::kMargin, filterwindow::kMargin);
     m_rowsLayout->setSpacing(0);
-    column->addLayout(m_rowsLayout);
+    scroller->setRows(rows);
+    column->addWidget(scroller);
     m_strip = new TLDialogStrip(m_mainView);
     m_strip->setFixedWidth(kWindowWidth);
     column->addWidget(m_strip);
@@ -264,13 +310,17 @@ void TLFilterController::insertBoundView(QWidget* view, int position)
 
 int TLFilterController::rowPosition(QWidget* view) const { return m_rowsLayout->indexOf(view); }
 
+int TLFilterController::heightForRows() const
+{
+    const QRect area = TLWindowPlacement::availableAreaFor(*this);
+    if (area.isEmpty() || !m_strip) return 0;
+    const int border = TLWindowPlacement::frameOf(*this).height() - height();
+    return area.height() - border - m_strip->height();
+}
+
 // ---- Frame ----------------------------------------------------------------------------------------
 
-void TLFilterController::saveWindowPosition()
-{
-    const QPoint origin = pos();
-    TLSettings::setObjectForKey(TLWindowController::stringFromRect(TavRect(origin.x(), origin.y(), width(), height())), kFrameSettingsKey);
-}
+void TLFilterController::saveWindowPosition() { TLSettings::setObjectForKey(TLWindowController::stringFromFrameOfWindow(*this), kFrameSettingsKey); }
 
 void TLFilterController::restoreSavedWindowPosition()
 {
@@ -278,13 +328,11 @@ void TLFilterController::restoreSavedWindowPosition()
     adjustSize();
     if (stored) {
         // Measured from the top, the top edge stays where the last window's was.
-        move(int(stored->origin.x), int(stored->origin.y));
+        TLWindowPlacement::moveFrameTo(*this, QPoint(qRound(stored->origin.x), qRound(stored->origin.y)));
+        TLWindowPlacement::keepInsideScreen(*this);
         return;
     }
-    if (const QScreen* screen = this->screen()) {
-        const QSize area = screen->size();
-        move((area.width() - width()) / 2, (area.height() - height()) / 2);
-    }
+    TLWindowPlacement::centreOnScreen(*this);
 }
 
 // ---- Buttons --------------------------------------------------------------------------------------

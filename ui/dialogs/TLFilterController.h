@@ -9,8 +9,8 @@
 // Every filter and adjustment window class is created by name through this class's registry;
 // most classes are this form as it is, a few lay groups of their rows out by hand. The frame of
 // the last closed window is kept under "Filter Window" and places the next one: same left edge,
-// same top edge, its own size. While the image applies a filter the buttons and a close request
-// do nothing. Main thread only.
+// same top edge, its own size; rows taller than the screen leaves room for scroll above the strip.
+// While the image applies a filter the buttons and a close request do nothing. Main thread only.
 
 #include "engine/properties/TavProperties.h"
 #include "ui/controls/TLButton.h"
@@ -141,6 +141,8 @@ private:
     void addObjectRow(const QString& slotName);
     void addStrip();
     void activeToolChanged();
+    // The height the rows may take for the window to fit on its screen, strip and frame included.
+    int heightForRows() const;
 
     std::shared_ptr<TavTool> m_tool;
     QWidget* m_mainView = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/dialogs/TLPreferencesPanes.h"
 
 #include "platform/TLSettings.h"
+#include "platform/TavModifierFlags.h"
 #include "ui/dialogs/TLPreferenceRows.h"
 #include "util/TavResources.h"
 
@@ -63,7 +64,8 @@ TLInterfacePreferencesViewController::TLInterfacePreferencesViewController() : T
     toolIcon->setSettingsName(TLSettingToolIconInCursorKey);
 
     auto* controlOption = new TLPrefControlOptionDragPopupBox(rowFrame(1), &view());
-    controlOption->setLabelGroupString(QStringLiteral("Ctrl-Option drag:"));
+    // Named by the keys that make that drag on this desktop.
+    controlOption->setLabelGroupString(TavModifierFlags::displayText(QStringLiteral("⌃⌥ drag:")));
     controlOption->setLabelWidth(kPanePopupLabelWidth);
     controlOption->setButtonWidth(kPanePopupButtonWidth);
 

@@ -1,13 +1,11 @@
 #include "ui/dialogs/TLWindowController.h"
 
+#include "model/documentmodel/TLWindowPlacement.h"
 #include "platform/TLSettings.h"
 
-#include <QGuiApplication>
 #include <QLocale>
-#include <QScreen>
 #include <QWidget>
 
-#include <algorithm>
 #include <array>
 
 TLWindowController::TLWindowController(QString className) : m_className(std::move(className)) {}
@@ -38,35 +36,19 @@ void TLWindowController::restoreSavedWindowPosition()
 {
     QWidget* widget = window();
     if (const auto stored = rectFromString(TLSettings::objectForKey(autoSaveName()).toString())) {
-        setFrameOrigin(stored->origin);
+        TLWindowPlacement::moveFrameTo(*widget, QPoint(qRound(stored->origin.x), qRound(stored->origin.y)));
+        // A frame left on a screen that is gone, or at its edge, would open out of reach.
+        TLWindowPlacement::keepInsideScreen(*widget);
         return;
     }
-    QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QSize screenSize = screen->geometry().size();
-    const QSize size = widget->frameGeometry().size();
-    widget->move((screenSize.width() - size.width()) / 2, (screenSize.height() - size.height()) / 2);
+    TLWindowPlacement::centreOnScreen(*widget);
 }
 
-void TLWindowController::setFrameOrigin(TavPoint origin)
-{
-    QPoint topLeft(qRound(origin.x), qRound(origin.y));
-    // A frame left on a screen that is gone would open out of reach.
-    if (!QGuiApplication::screenAt(topLeft)) {
-        if (const QScreen* primary = QGuiApplication::primaryScreen()) {
-            const QRect available = primary->availableGeometry();
-            const QSize size = m_window->frameGeometry().size();
-            topLeft.setX(std::clamp(topLeft.x(), available.left(), std::max(available.left(), available.right() + 1 - size.width())));
-            topLeft.setY(std::clamp(topLeft.y(), available.top(), std::max(available.top(), available.bottom() + 1 - size.height())));
-        }
-    }
-    m_window->move(topLeft);
-}
+QString TLWindowController::stringFromFrame() const { return m_window ? stringFromFrameOfWindow(*m_window) : QString(); }
 
-QString TLWindowController::stringFromFrame() const
+QString TLWindowController::stringFromFrameOfWindow(const QWidget& window)
 {
-    if (!m_window) return {};
-    const QRect frame = m_window->frameGeometry();
+    const QRect frame = TLWindowPlacement::frameOf(window);
     return stringFromRect(TavRect(frame.x(), frame.y(), frame.width(), frame.height()));
 }
 

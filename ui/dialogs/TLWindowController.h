@@ -1,8 +1,8 @@
 #pragma once
 // The base of the dialog and editor window controllers: it builds its window once, on first
-// request, and remembers where the user left each kind of window. The frame is kept in the
-// settings under the controller's class name as "x y width height", six decimals each, and is
-// shared by every window of that class.
+// request, and remembers where the user left each kind of window. The frame, title bar included,
+// is kept in the settings under the controller's class name as "x y width height", six decimals
+// each, and is shared by every window of that class.
 //
 // The base never saves or restores by itself: a subclass restores when its window has loaded and
 // saves when the window closes. Main thread only.
@@ -31,10 +31,11 @@ public:
     const QString& autoSaveName() const { return m_className; }
     void saveWindowPosition();
     // The stored origin with the window's present size; without a stored frame the window is
-    // centred on its screen's size. An origin on no screen is brought into the primary screen.
+    // centred on its screen. Either way the whole frame stays inside the screen's available area.
     void restoreSavedWindowPosition();
 
     QString stringFromFrame() const;
+    static QString stringFromFrameOfWindow(const QWidget& window);
     static QString stringFromRect(const TavRect& rect);
     // Nothing unless the text holds four numbers separated by single spaces.
     static std::optional<TavRect> rectFromString(const QString& string);
@@ -52,8 +53,6 @@ protected:
     virtual void windowDidLoad();
 
 private:
-    void setFrameOrigin(TavPoint origin);
-
     QString m_className;
     std::unique_ptr<QWidget> m_window;
 };

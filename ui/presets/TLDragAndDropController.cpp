@@ -3,6 +3,7 @@
 #include "engine/presets/TavPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetItem.h"
+#include "model/documentmodel/TLWindowPlacement.h"
 #include "platform/TLSettings.h"
 #include "platform/TavClock.h"
 #include "ui/controls/TLButton.h"
@@ -107,7 +108,9 @@ void TLDragAndDropController::setWindowPositionNearSourceFrame()
     const QSize size = editor->frameGeometry().size();
     const double x = m_sourceFrame.maxX() - size.width() / 2.0;
     const double y = m_sourceFrame.midY() - size.height() / 2.0;
-    editor->move(qRound(x), qRound(y));
+    // The whole window stays on screen, however near its edge the source is.
+    TLWindowPlacement::moveFrameTo(*editor, QPoint(qRound(x), qRound(y)));
+    TLWindowPlacement::keepInsideScreen(*editor);
 }
 
 TLButton* TLDragAndDropController::makeStripButton(const QString& title, const TavRect& frame)

@@ -99,6 +99,7 @@ public:
     // layers read), named after the text, above the selected layers as the step "Add Text Layer";
     // null when refused or when no text layer kind is installed.
     MergerPtr addTextLayerWithStringOrigin(const QVariantMap& textJSON, TavPoint origin);
+    static inline const QString kAddTextLayerStepName = QStringLiteral("Add Text Layer");
     // Adds the layer before typing starts, since adding is refused while typing.
     MergerPtr addTextLayerAndStartTypingWithStringOrigin(const QVariantMap& textJSON, TavPoint origin);
 

@@ -73,7 +73,7 @@ TavImage3::MergerPtr TavImageSessions::addTextLayerWithStringOrigin(const QVaria
     const auto typing = typingLayer(layer);
     if (!typing) return nullptr;
     layer->setName(layerNameFromString(typing->string()));
-    m_image.layers().addMergerUndoTitle(layer, QStringLiteral("Add Text Layer"));
+    m_image.layers().addMergerUndoTitle(layer, kAddTextLayerStepName);
     return layer;
 }
 

@@ -5,7 +5,9 @@
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/renders/TavImageRenders.h"
 #include "model/documentmodel/TLDocumentWidgetsHost.h"
+#include "model/documentmodel/TLExportPanel.h"
 #include "model/documentmodel/TLModalRunner.h"
+#include "model/documents/TLFileFormat.h"
 #include "platform/TavVirtualTimerService.h"
 #include "tests/model/documentmodel/DocumentTestSupport.h"
 #include "util/TavImageEncoders.h"
@@ -169,7 +171,49 @@ TEST_F(TLDocumentExporterTest, TheExportPanelProposesTheNameWithTheOneExtension)
     EXPECT_EQ(title, "Export");
     EXPECT_EQ(label, "Export As:");
     EXPECT_EQ(proposed, document->displayName() + ".jpg");
-    EXPECT_EQ(filters, QStringList{"*.jpg"});
+    EXPECT_EQ(filters, QStringList{"*.jpg *.jpeg *.jpe"});
+    TLModalRunner::shared().takePresentations();
+}
+
+// A name typed with another extension of the format keeps it; any other gets the format's.
+TEST(ExportPanelNamesTest, AKnownExtensionOfTheFormatStaysAndAnyOtherNameGetsTheFormats)
+{
+    const struct {
+        const char* typed;
+        const char* extension;
+        const char* path;
+    } cases[] = {
+        {"/p/picture.tif", "tiff", "/p/picture.tif"},     {"/p/picture.TIFF", "tiff", "/p/picture.TIFF"},
+        {"/p/photo.jpeg", "jpg", "/p/photo.jpeg"},        {"/p/photo.jp2", "jpg", "/p/photo.jp2.jpg"},
+        {"/p/shot.heif", "heic", "/p/shot.heif"},         {"/p/v1.2", "png", "/p/v1.2.png"},
+        {"/p/picture.tif", "png", "/p/picture.tif.png"},  {"/p/movie", "mp4", "/p/movie.mp4"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TLFileFormat::pathWithExtensionOfFormat(QString::fromLatin1(c.typed), QString::fromLatin1(c.extension)), c.path) << c.typed;
+}
+
+// The panel opens in the exported document's folder, then where the last export went.
+TEST_F(TLDocumentExporterTest, TheExportPanelOpensInTheDocumentsFolderThenInTheLastExportFolder)
+{
+    const QString saved = dataHome.filePath(QStringLiteral("Saved/Pic.tavlora"));
+    QDir().mkpath(QFileInfo(saved).absolutePath());
+    document->setFileURL(saved);
+    const QString elsewhere = dataHome.filePath(QStringLiteral("Elsewhere"));
+    QDir().mkpath(elsewhere);
+    QStringList opened;
+    const auto answer = [&](const QString& chosen) {
+        TLModalRunner::shared().scriptAnswer([&opened, chosen](QDialog& shown) {
+            auto& panel = static_cast<QFileDialog&>(shown);
+            opened.append(panel.directory().absolutePath());
+            panel.selectFile(chosen);
+            shown.setResult(QDialog::Accepted);
+        });
+    };
+    answer(elsewhere + QStringLiteral("/picture.tif"));
+    EXPECT_EQ(export_panel::runForDocument(nullptr, document.get(), QStringLiteral("Pic"), QStringLiteral("tiff")), elsewhere + QStringLiteral("/picture.tif"));
+    answer(elsewhere + QStringLiteral("/again"));
+    export_panel::runForDocument(nullptr, document.get(), QStringLiteral("Pic"), QStringLiteral("tiff"));
+    EXPECT_EQ(opened, (QStringList{QFileInfo(saved).absolutePath(), elsewhere}));
     TLModalRunner::shared().takePresentations();
 }
 

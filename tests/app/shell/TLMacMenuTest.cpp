@@ -3,6 +3,7 @@
 #include "engine/canvasview/TLCanvasView.h"
 
 #include "app/shell/TLLinks.h"
+#include "ui/dialogs/TLFAQWindowController.h"
 #include "app/shell/TLPicturesLibrary.h"
 #include "model/documentmodel/TLModalRunner.h"
 #include "model/documentmodel/TLDocument.h"
@@ -411,6 +412,26 @@ TEST_F(MacMenuWithoutDocumentTest, HelpItemsOpenTheMakersPagesWithoutADocument)
                                         links::urlNamed(links::kReviewPage)}));
     for (const QUrl& url : opened.urls) EXPECT_TRUE(url.scheme() == QStringLiteral("https") && !url.host().isEmpty()) << url.toString().toStdString();
     EXPECT_TRUE(TLSettings::boolForKey(TLSettingWriteReviewKey)) << "the visit from the menu is recorded";
+}
+
+// Every command the help page names is an item of the application's own menu bar.
+TEST_F(MacMenuTest, TheHelpPageNamesItemsOfTheMenuBar)
+{
+    for (const QString& action : TLFAQWindowController::namedMenuActions())
+        EXPECT_FALSE(TLFAQWindowController::menuPathOfAction(window->menuBar(), action).isEmpty()) << action.toStdString();
+    const QString page = TLFAQWindowController::htmlString(window->menuBar());
+    EXPECT_TRUE(page.contains(QStringLiteral("Layer > New Layer from File...")));
+    EXPECT_TRUE(page.contains(QKeySequence(QKeySequence::New).toString(QKeySequence::NativeText)));
+}
+
+TEST_F(MacMenuWithoutDocumentTest, APageThatCannotBeOpenedIsToldInAnAlert)
+{
+    TLModalRunner::shared().takePresentations();
+    EXPECT_FALSE(links::openPageNamed(QStringLiteral("noSuchPage")));
+    const auto alerts = TLModalRunner::shared().takePresentations();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].text, QStringLiteral("The page could not be opened."));
+    EXPECT_EQ(alerts[0].buttons, QStringList{QStringLiteral("OK")});
 }
 
 TEST_F(MacMenuWithoutDocumentTest, TheHelpItemOpensTheHelpWindowWhichBlocksNothing)

@@ -59,7 +59,8 @@ TEST_F(NoiseFilterTest, AnswersAndProperties)
           {"lumaRadius", "Luma", 0, 10, 5, 1, false},
           {"sharpen", "Sharpen", 0, 1, 0.2f, 100, true},
           {"patch", "Patch", 0, 1, 1, 1, false}}},
-        {"TavDenoiseFilter", "Filter Node", "TLDenoiseFilterController", false, "Denoise...",
+        // Titled apart from the fast denoise, as its menu item is.
+        {"TavDenoiseFilter", "Filter Node", "TLDenoiseFilterController", false, "Reduce Noise...",
          {{"strength", "Strength", 0, 1, 1, 100, true},
           {"smoothing", "Smoothing", 0, 1, 0.5f, 100, true},
           {"threshold", "Threshold", 0, 1, 0.5f, 100, true},

@@ -248,6 +248,14 @@ TEST_F(GradientsLibraryTest, ExchangeWithTheActiveTool)
     EXPECT_EQ(group->itemAtIndex(4)->name(), chosen->name()) << "added after the selected item";
     EXPECT_NE(group->itemAtIndex(4), given);
 
+    // A gradient never named is added by its kind and the next number of the group.
+    for (const char* expected : {"Gradient 1", "Gradient 2"}) {
+        tool->setGradientItem(TavGradientPresetItem::defaultGradient());
+        ASSERT_EQ(tool->gradientItem()->name(), TavPresetItem::kDefaultName);
+        library->addCurrentAfterSelectedItem();
+        EXPECT_TRUE(group->allNames().contains(QString::fromLatin1(expected))) << expected;
+    }
+
     tool->fills = false;
     EXPECT_FALSE(library->canAddCurrent());
     EXPECT_EQ(library->currentGradient(), nullptr);

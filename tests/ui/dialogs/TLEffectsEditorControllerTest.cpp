@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -214,6 +215,30 @@ TEST_F(EffectsEditorTest, CancelAndEscapeEndTheRunWithZeroOkAndReturnWithOneAndO
         EXPECT_FALSE(editor->dialog()->isVisible()) << c.what;
     }
     TLModalRunner::shared().takePresentations();
+}
+
+// Return and Enter in a field commit that field; the window stays open, the field keeps the keys.
+TEST_F(EffectsEditorTest, ReturnInAFieldCommitsTheFieldAndKeepsTheWindowOpen)
+{
+    effect("stroke")->setEnabled(true);
+    const auto editor = openedEditor();
+    editor->dialog()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor->dialog()));
+    const auto fields = editor->effectView(Effect::Stroke)->findChildren<TLBoundNumberField*>();
+    ASSERT_FALSE(fields.isEmpty());
+    TLBoundNumberField* field = fields.first();
+    int typed = int(std::lround((field->minimum() + field->maximum()) / 2));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        ++typed;
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::number(typed));
+        QTest::keyClick(field, key);
+        EXPECT_NEAR(field->boundProperty()->value() * field->boundProperty()->conversionFactor(), typed, 0.01);
+        EXPECT_TRUE(editor->dialog()->isVisible());
+        EXPECT_TRUE(field->hasFocus());
+    }
 }
 
 TEST_F(EffectsEditorTest, TheWindowReopensWhereItWasClosed)

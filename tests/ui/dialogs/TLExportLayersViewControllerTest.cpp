@@ -18,6 +18,7 @@
 #include <QMovie>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <poppler-qt6.h>
 
@@ -172,13 +173,34 @@ TEST_F(ExportLayersTest, TheChosenFolderIsShownAndOfferedAgainWhileItExists)
     first.browseButton()->click();
     EXPECT_EQ(first.exportDirectoryURL(), chosen);
     EXPECT_EQ(first.exportDirectoryTextField()->text(), QFileInfo(chosen).canonicalFilePath());
-    EXPECT_TRUE(first.exportDirectoryTextField()->isReadOnly());
+    EXPECT_FALSE(first.exportDirectoryTextField()->isReadOnly());
     first.cancelButton()->click();
     EXPECT_EQ(first.dialog()->result(), 0);
 
     EXPECT_EQ(openDialog().exportDirectoryURL(), chosen);
     QDir(chosen).removeRecursively();
     EXPECT_EQ(openDialog().exportDirectoryURL(), TavDirectoryUtility::downloadsDirectory());
+}
+
+// A folder typed into the field is where Next puts the files, made when it does not exist yet, and
+// it is offered again.
+TEST_F(ExportLayersTest, NextExportsIntoTheTypedFolderMadeWhenMissing)
+{
+    addFrame(Qt::red);
+    addFrame(Qt::green);
+    auto& dialog = openDialog();
+    dialog.dialog()->show();
+    prepare(TLExportLayersViewController::kAnimatedGIF);
+    const QString typed = destinations.filePath(QStringLiteral("New/Frames"));
+    QLineEdit* field = dialog.exportDirectoryTextField();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+    dialog.nextButton()->click();
+    EXPECT_TRUE(TLModalRunner::shared().takePresentations().isEmpty());
+    EXPECT_EQ(dialog.dialog()->result(), 1);
+    EXPECT_EQ(QDir(typed).entryList(QDir::Files), QStringList{QStringLiteral("Picture.gif")});
+    EXPECT_EQ(openDialog().exportDirectoryURL(), typed);
 }
 
 TEST_F(ExportLayersTest, WithoutFramesNextIsEnabledAndDoesNothing)
@@ -210,7 +232,11 @@ TEST_F(ExportLayersTest, AFailedCopyIsReportedAndKeepsTheDialogAndItsFiles)
     QDir().mkpath(chosen);
     answerPanelWith(chosen);
     dialog.browseButton()->click();
+    // A file where the folder was: no folder can be made there.
     QDir(chosen).removeRecursively();
+    QFile blocking(chosen);
+    ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
     TLModalRunner::shared().takePresentations();
 
     dialog.nextButton()->click();

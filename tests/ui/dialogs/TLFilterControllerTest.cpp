@@ -25,6 +25,7 @@
 #include "tests/engine/image/ActiveDocumentStandIn.h"
 #include "tests/engine/image/LayerTreeFixture.h"
 #include "tests/support/RequestRecorder.h"
+#include "tests/support/WindowManagerOnDisplay.h"
 #include "engine/adjustments/TavAdjustment2.h"
 #include "engine/filters/TavGaussianBlurFilter.h"
 #include "engine/tools/TavAdjustmentTool.h"
@@ -55,6 +56,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTranslator>
@@ -447,6 +451,58 @@ TEST_F(FilterWindowTest, TheLastClosedWindowPlacesTheNextByItsTopEdge)
     const auto taller = openFilter("TavSurfaceBlurFilter");
     ASSERT_GT(taller->height(), frame.size.height);
     EXPECT_EQ(taller->pos(), QPoint(int(frame.origin.x), int(frame.origin.y)));
+}
+
+TEST_F(FilterWindowTest, AFrameLeftOffTheScreenOpensTheNextWindowInsideIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char* stored : {"-40.000000 -31.000000 420.000000 200.000000", "5000.000000 5000.000000 420.000000 200.000000"}) {
+        TLSettings::setObjectForKey(QString::fromLatin1(stored), TLFilterController::kFrameSettingsKey);
+        const auto window = openFilter("TavMedianFilter");
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(area.contains(window->frameGeometry())) << stored;
+        image->sessions().cancelFilter();
+    }
+}
+
+// Rows taller than the screen scroll, and the strip with Apply and Cancel stays on screen.
+TEST_F(FilterWindowTest, RowsTallerThanTheScreenScrollAboveTheStrip)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QStringList keys;
+    for (int row = 0; keys.size() * int(TLSliderTextFieldWideBox::kBoxHeight) < area.height() + 200; ++row) keys.append(QStringLiteral("value%1").arg(row));
+    const auto window = openSelectorWindow(QStringLiteral("TLGaussianBlurFilterController"), keys);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(area.contains(window->frameGeometry()));
+    EXPECT_TRUE(area.contains(QRect(window->applyButton()->mapToGlobal(QPoint(0, 0)), window->applyButton()->size())));
+    const auto* scroller = window->mainView()->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroller);
+    EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
+    // A short window takes its rows' height and shows no scroll bar.
+    const auto median = openFilter("TavMedianFilter");
+    median->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(median.get()));
+    EXPECT_FALSE(median->mainView()->findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
+    image->sessions().cancelFilter();
+}
+
+TEST_F(FilterWindowTest, UnderAWindowManagerAFilterWindowReopensOnItsFrame)
+{
+    WindowManagerOnDisplay manager;
+    ASSERT_TRUE(manager.isRunning()) << "the window manager frames the windows";
+    QList<QPoint> origins;
+    for (int opening = 0; opening < 3; ++opening) {
+        const auto window = openFilter("TavMedianFilter");
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->frameGeometry() != window->geometry(); }, 5000));
+        origins.append(window->frameGeometry().topLeft());
+        window->close();
+        finishSession();
+    }
+    EXPECT_EQ(origins, QList<QPoint>(3, origins.front()));
 }
 
 TEST_F(FilterWindowTest, TheWindModeSwapsTheAngleAndCentreGroups)

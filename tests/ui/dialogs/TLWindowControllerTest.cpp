@@ -2,6 +2,7 @@
 // edits when they stop being active, and the grey backgrounds of the dialog windows.
 
 #include "tests/support/TemporarySettings.h"
+#include "tests/support/WindowManagerOnDisplay.h"
 
 #include "platform/TLSettings.h"
 #include "ui/dialogs/TLAdjustmentMainView.h"
@@ -18,6 +19,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -82,6 +85,24 @@ TEST(WindowControllerTest, AnOriginOnNoScreenIsBroughtOntoThePrimaryScreen)
     SampleWindowController controller(QStringLiteral("TLSampleController"));
     controller.restoreSavedWindowPosition();
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(controller.window()->frameGeometry()));
+}
+
+TEST(WindowControllerTest, AFrameStoredPartlyOffTheScreenComesBackWhollyInside)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString edges[] = {
+        QStringLiteral("%1 %2 420 240").arg(area.right() - 100).arg(area.bottom() - 50),
+        QStringLiteral("-40 -31 420 240"),
+    };
+    for (const QString& stored : edges) {
+        TemporarySettings settings;
+        TLSettings::setObjectForKey(stored, QStringLiteral("TLSampleController"));
+        SampleWindowController controller(QStringLiteral("TLSampleController"));
+        controller.restoreSavedWindowPosition();
+        controller.window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window()));
+        EXPECT_TRUE(area.contains(controller.window()->frameGeometry())) << stored.toStdString();
+    }
 }
 
 TEST(WindowControllerTest, EachClassStoresUnderItsOwnNameAndItsWindowsShareTheValue)
@@ -177,6 +198,58 @@ TEST(DialogPanelsTest, TheDialogBackgroundsPaintTheDarkerGrey)
         EXPECT_EQ(grab.pixel(0, 0), color::qColor(TavColor::grey(0.2, 1)).rgb());
         EXPECT_EQ(grab.pixel(19, 9), color::qColor(TavColor::grey(0.2, 1)).rgb());
     }
+}
+
+// A window manager frames the windows: the frame, title bar included, is what comes back.
+class FramedWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(manager.isRunning()) << "the window manager frames the windows"; }
+    static QPoint shownFrameOrigin(QWidget& window)
+    {
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitFor([&window] { return window.frameGeometry() != window.geometry(); }, 5000));
+        return window.frameGeometry().topLeft();
+    }
+
+    TemporarySettings settings;
+    WindowManagerOnDisplay manager;
+};
+
+TEST_F(FramedWindowTest, AWindowClosedAndOpenedAgainComesBackToItsFrame)
+{
+    QList<QPoint> origins;
+    for (int opening = 0; opening < 4; ++opening) {
+        SampleWindowController controller(QStringLiteral("TLSampleController"));
+        // A native window made before the window is placed (an editor's transient parent needs
+        // one) took a position given it for its client area's, one title bar lower each time.
+        controller.window()->winId();
+        controller.restoreSavedWindowPosition();
+        origins.append(shownFrameOrigin(*controller.window()));
+        controller.saveWindowPosition();
+        controller.window()->close();
+    }
+    EXPECT_EQ(origins, QList<QPoint>(4, origins.front()));
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(QRect(origins.front(), QSize(420, 240))));
+}
+
+// A window taller than the screen opens shrunk to the screen's available area, its content
+// scrolling.
+TEST_F(FramedWindowTest, AWindowTallerThanTheScreenFitsAndScrolls)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* scroller = new QScrollArea(&window);
+    auto* content = new QWidget;
+    content->setMinimumSize(300, area.height() + 400);
+    scroller->setWidget(content);
+    layout->addWidget(scroller);
+    window.resize(340, area.height() + 450);
+    window.move(area.topLeft() + QPoint(50, 30));
+    shownFrameOrigin(window);
+    EXPECT_TRUE(area.contains(window.frameGeometry())) << window.frameGeometry().height() << " in " << area.height();
+    EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
 }
 
 }  // namespace

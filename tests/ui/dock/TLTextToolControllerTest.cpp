@@ -181,6 +181,9 @@ TEST_F(TextToolTest, AClickOnEmptyCanvasAddsTextFullySelectedThatCancelRemovesAg
     EXPECT_FALSE(tool->moveHelper());
     EXPECT_FALSE(controller->navigation().allowSmallZoom());
     EXPECT_FALSE(bar->cancelButton()->isEnabled());
+    // The add is taken back: no step to undo or redo is left, so nothing marks the document edited.
+    EXPECT_EQ(image->undoManager()->undoStepCount(), documentSteps);
+    EXPECT_FALSE(image->undoManager()->canRedo());
 }
 
 TEST_F(TextToolTest, DoneWithoutTypingKeepsTheNewLayer)

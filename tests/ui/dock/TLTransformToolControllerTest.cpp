@@ -6,8 +6,11 @@
 #include "engine/tools/TavFreeTransformTool.h"
 #include "tests/ui/dock/OptionsBarsFixture.h"
 #include "ui/controls/TLCheckBox.h"
+#include "ui/controls/TLPopUpButton2.h"
 #include "ui/controls/TLTextField.h"
 #include "ui/dock/TLTransformToolController.h"
+
+#include <QTest>
 
 namespace {
 
@@ -98,6 +101,33 @@ TEST_F(TransformBarTest, ContextMenuOffersModesByPerspectiveAndPivotAndSnappingB
     const auto corners = tool->corners();
     choose("Flip Horizontal");
     EXPECT_EQ(tool->corners()[TavFreeTransformTool::kTopLeft].x, corners[TavFreeTransformTool::kTopRight].x);
+}
+
+// Escape on the open Mode pop-up closes the pop-up; the transform goes on. Escape on the canvas
+// still cancels it.
+TEST_F(TransformBarTest, EscapeOnTheModePopUpClosesOnlyThePopUp)
+{
+    TLPopUpButton2* mode = nullptr;
+    // The pop-ups declare no meta-object of their own: found by their C++ type.
+    for (QWidget* view : transformBar->view()->findChildren<QWidget*>())
+        if (auto* popUp = dynamic_cast<TLPopUpButton2*>(view); popUp && popUp->propertyName() == QStringLiteral("mode")) mode = popUp;
+    ASSERT_TRUE(mode);
+    const auto tools = container();
+    ASSERT_EQ(tools->activeTool(), tool);
+    bool popped = false;
+    QTimer::singleShot(0, [&popped] {
+        QWidget* menu = QApplication::activePopupWidget();
+        popped = menu != nullptr;
+        if (menu) QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    mode->popUp();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(popped);
+    EXPECT_FALSE(QApplication::activePopupWidget());
+    EXPECT_EQ(tools->activeTool(), tool) << "the transform goes on";
+
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_NE(tools->activeTool(), tool) << "Escape on the canvas cancels it";
 }
 
 }  // namespace

@@ -125,8 +125,9 @@ protected:
 TEST_F(PresetEditorWindowTest, AnAttachedEditorStandsBesideItsButtonAndRemembersNoFrame)
 {
     EditorBaseWindow editor(false, kButtonFrame);
-    // Centred on the middle of the button's right edge: (160 - 200, 515 - 150).
-    EXPECT_EQ(editor.window()->frameGeometry().topLeft(), QPoint(-40, 365));
+    // Centred on the middle of the button's right edge, (160 - 200, 515 - 150), but inside the
+    // screen: its left edge at the screen's.
+    EXPECT_EQ(editor.window()->frameGeometry().topLeft(), QPoint(0, 365));
     show(editor);
     moveShown(editor, QPoint(220, 240));
     editor.window()->close();
@@ -169,7 +170,7 @@ TEST_F(PresetEditorWindowTest, AnAttachedWindowGrowsForItsStripAndHasNoTitleBarB
     QWidget* window = editor.window();
     const double width = kEditorWidth;
     EXPECT_EQ(window->size(), QSize(kEditorWidth, kEditorHeight + 37));
-    EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(-40, 365)) << "the window grows at the bottom";
+    EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(0, 365)) << "the window grows at the bottom";
     show(editor);
     EXPECT_EQ(editor.content->geometry(), QRect(0, 0, kEditorWidth, kEditorHeight)) << "the layout keeps out of the strip";
 
