@@ -13,13 +13,11 @@
 
 namespace {
 
-constexpr int kCaptionWidth = 85;
-constexpr int kFirstX = 92;
-// The end of the row is left to a button its owner may put there.
-constexpr int kRightMargin = 20;
+constexpr int kMargin = 10;
 constexpr int kLineHeight = 20;
-constexpr int kSingleLineHeight = 30;
+constexpr int kBottomMargin = 6;
 constexpr int kCheckBoxHeight = 18;
+constexpr int kNameHeight = 16;
 // The square of a small check box ends here; its name starts a little after.
 constexpr int kNameX = 20;
 constexpr int kSpacing = 8;
@@ -34,15 +32,15 @@ struct Placed {
 QList<Placed> flow(const QList<TLBitmaskCheckBoxBox::Option>& options, int width)
 {
     const QFontMetricsF metrics(TLLabel(nullptr, TLControlSize::Small).textFont());
-    const int right = width - kRightMargin;
+    const int right = width - kMargin;
     QList<Placed> placed;
     int line = 0;
-    int x = kFirstX;
+    int x = kMargin;
     for (const auto& option : options) {
         const int entry = kNameX + int(std::ceil(metrics.horizontalAdvance(option.name))) + 2;
-        if (x > kFirstX && x + entry > right) {
+        if (x > kMargin && x + entry > right) {
             ++line;
-            x = kFirstX;
+            x = kMargin;
         }
         placed.append({line, x, entry});
         x += entry + kSpacing;
@@ -50,7 +48,11 @@ QList<Placed> flow(const QList<TLBitmaskCheckBoxBox::Option>& options, int width
     return placed;
 }
 
-int heightOfLines(const QList<Placed>& placed) { return kSingleLineHeight + kLineHeight * (placed.isEmpty() ? 0 : placed.last().line); }
+int heightOfLines(const QList<Placed>& placed)
+{
+    const int lines = placed.isEmpty() ? 0 : placed.last().line + 1;
+    return TLBitmaskCheckBoxBox::kCaptionLineHeight + kLineHeight * lines + kBottomMargin;
+}
 
 }  // namespace
 
@@ -72,21 +74,23 @@ QList<TLBitmaskCheckBoxBox::Option> TLBitmaskCheckBoxBox::offeredOptionsOfProper
 TLBitmaskCheckBoxBox::TLBitmaskCheckBoxBox(int width, const QList<Option>& options, QWidget* parent)
     : TLControlBox(QRect(0, 0, width, heightOfLines(flow(options, width))), heightOfLines(flow(options, width)), parent)
 {
-    // Frames count from the bottom: the first line is the top one.
-    const int top = int(boxHeight()) - kSingleLineHeight;
-    TLLabel* caption = addCaption<TLLabel>(kCaptionWidth);
-    place(caption, {0, double(top + (kSingleLineHeight - 16) / 2), double(kCaptionWidth), 16});
+    // Frames count from the bottom: the caption's line is the top one.
+    const int height = int(boxHeight());
+    TLLabel* caption = addCaption<TLLabel>(width - kMargin - kCaptionLineEnd);
+    caption->setAlignment(Qt::AlignLeft);
+    place(caption, {double(kMargin), double(height - kCaptionLineHeight + (kCaptionLineHeight - kNameHeight) / 2),
+                    double(width - kMargin - kCaptionLineEnd), double(kNameHeight)});
     forwardEnabledTo(caption);
     const QList<Placed> placed = flow(options, width);
     for (qsizetype i = 0; i < options.size(); ++i) {
         auto* checkbox = new TLBitmaskCheckBox(this, TLControlSize::Small);
         checkbox->setIndex(options[i].index);
-        const double y = top + (kSingleLineHeight - kCheckBoxHeight) / 2 - kLineHeight * placed[i].line;
-        place(checkbox, {double(placed[i].x), y, double(placed[i].width), double(kCheckBoxHeight)});
+        const int top = kCaptionLineHeight + kLineHeight * placed[i].line;
+        place(checkbox, {double(placed[i].x), double(height - top - kCheckBoxHeight), double(placed[i].width), double(kCheckBoxHeight)});
         auto* name = new TLLabel(checkbox, TLControlSize::Small);
         name->setStringValue(options[i].name);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
-        name->setGeometry(kNameX, 1, placed[i].width - kNameX, 16);
+        name->setGeometry(kNameX, 0, placed[i].width - kNameX, kCheckBoxHeight);
         forwardPropertyNameTo(checkbox);
         forwardEnabledTo(name, checkbox);
         m_checkboxes.append(checkbox);

@@ -1,8 +1,8 @@
 #pragma once
-// The row of a bit set: a caption and one bit check box per bit the property can hold alone,
-// each followed by its option's name. The check boxes flow from left to right after the caption,
-// a new line under the last when the next one does not fit, so the row is as tall as its lines.
-// A click on the name ticks its box: the box spans the name, which lets the mouse through.
+// The row of a bit set: a caption line, then one bit check box per bit the property can hold
+// alone, each followed by its option's name. The check boxes flow from left to right under the
+// caption, a new line under the last when the next one does not fit, so the row is as tall as its
+// lines. A click on the name ticks its box: the box spans the name, which lets the mouse through.
 
 #include "ui/controls/TLControlBox.h"
 
@@ -14,6 +14,11 @@ class TLBitmaskCheckBox;
 
 class TLBitmaskCheckBoxBox : public TLControlBox {
 public:
+    // The top line, which holds the caption; the end of it is left free for a button of the
+    // row's owner.
+    static constexpr int kCaptionLineHeight = 24;
+    static constexpr int kCaptionLineEnd = 30;
+
     // One bit of the row: its position in the option list and its name.
     struct Option {
         qint32 index = 0;

@@ -330,7 +330,7 @@ protected:
     {
         const auto merged = document->image->renders().mergedRAMStorage(true);
         int covered = 0;
-        for (double row = y - 40; row <= y + 40; ++row) covered += pixel(merged, 200, row)[0] < 128 ? 1 : 0;
+        for (double row = y - 30; row <= y + 30; ++row) covered += pixel(merged, 200, row)[0] < 128 ? 1 : 0;
         merged->cleanup();
         return covered;
     }
@@ -339,24 +339,36 @@ protected:
     std::shared_ptr<TavBrushPresetItem> brush;
 };
 
-TEST_F(DynamicSizeStrokeTest, TiltOnSizeWidensTheStrokeOfALeaningPen)
+TEST_F(DynamicSizeStrokeTest, TheInputOnSizeChangesTheWidthOfAStroke)
 {
-    brush->properties()->setIntegerForKey(2, QStringLiteral("dynamicsSizeControl"));
-    penStroke(80, {0, 0}, 5);
-    penStroke(220, {0.9, 0}, 5);
-    const int upright = widthAt(80), leaning = widthAt(220);
-    EXPECT_GT(upright, 8);
-    EXPECT_GT(leaning, upright * 3 / 2) << upright << " -> " << leaning;
-}
-
-TEST_F(DynamicSizeStrokeTest, VelocityOnSizeThinsTheStrokeOfAFastPen)
-{
-    brush->properties()->setIntegerForKey(4, QStringLiteral("dynamicsSizeControl"));
-    penStroke(80, {0, 0}, 2);
-    penStroke(220, {0, 0}, 30);
-    const int slow = widthAt(80), fast = widthAt(220);
-    EXPECT_GT(slow, 8);
-    EXPECT_LT(fast, slow * 2 / 3) << slow << " -> " << fast;
+    struct Pen {
+        TavPoint tilt;
+        double step;
+    };
+    const struct {
+        const char* input;
+        int control;
+        Pen first, second;
+        bool secondWider;
+    } cases[] = {
+        {"tilt: upright, then leaning", 2, {{0, 0}, 5}, {{0.9, 0}, 5}, true},
+        {"velocity: slow, then fast", 4, {{0, 0}, 2}, {{0, 0}, 30}, false},
+    };
+    double y = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        brush->properties()->setIntegerForKey(c.control, QStringLiteral("dynamicsSizeControl"));
+        penStroke(y, c.first.tilt, c.first.step);
+        penStroke(y + 70, c.second.tilt, c.second.step);
+        const int first = widthAt(y), second = widthAt(y + 70);
+        EXPECT_GT(first, 8);
+        if (c.secondWider) {
+            EXPECT_GT(second, first * 3 / 2) << first << " -> " << second;
+        } else {
+            EXPECT_LT(second, first * 2 / 3) << first << " -> " << second;
+        }
+        y += 140;
+    }
 }
 
 }  // namespace
