@@ -27,7 +27,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -200,29 +199,6 @@ public:
     void layoutIgnoringWindow();
     QWidget* ignoringEventWindow() const { return m_ignoringEventWindow; }
     static inline const QColor kIgnoringEventWindowColor = QColor::fromRgbF(1.0f, 0.0f, 0.0f, 0.1f);
-
-    // --- Numeric methods: shader arithmetic on the processor (nothing invokes them) ---------------
-    static float step(float edge, float x) { return x < edge ? 0.0f : 1.0f; }
-    static float fract(float x);
-    static float dotProduct(const std::array<float, 4>& v1, const std::array<float, 4>& v2);
-    // Four 8-bit-scaled components packed into one float, and back.
-    static float floatFromRGBA(const std::array<float, 4>& rgba);
-    static std::array<float, 4> RGBAFromFloat(float x);
-    // The float at half precision (10 mantissa bits, truncated; subnormals; infinity above 65504).
-    static float halfPrecision(float x);
-    // A float of the half range as two components in [0, 1] (exponent in steps of 1/30, mantissa
-    // with the sign), and back.
-    static std::array<float, 2> halfPackFloat(float x);
-    static float halfUnpackFloat(const std::array<float, 2>& packed);
-    static float sinusLowLinear(float x);
-    static float sinusLow(float a, float exponent);
-    static float sinusHig(float a, float exponent);
-    static float sinusMid(float a, float exponent);
-    // The two roots of a x² + b x + c = 0, smaller first for a > 0.
-    static float rownKwadr1(float a, float b, float c);
-    static float rownKwadr2(float a, float b, float c);
-    // Three points through a point smoother of radius 2, the smoothed x of each.
-    static QList<double> testSmoothing();
 
     // --- Main-window delegate ---------------------------------------------------------------------
     void windowDidBecomeMain();

@@ -131,20 +131,23 @@ QAction* itemInMenuBar(const QMenuBar& menuBar, const QString& menuTitle, const 
     return nullptr;
 }
 
-// The focus widget's own slot of a standard text command, when it has one.
+// A standard text command for the focus widget: its own method of the command's name when it has
+// one (Qt's text widgets and the canvas text editor), else, for a plain-text paste, the insertion
+// of the clipboard's text into one of Qt's text widgets.
 void sendStandardActionToFocusWidget(const char* standardAction)
 {
     QWidget* focus = QApplication::focusWidget();
     if (!focus) return;
-    if (qstrcmp(standardAction, "pasteAsPlainText") == 0) {
-        const QString text = QGuiApplication::clipboard()->text();
-        if (auto* edit = qobject_cast<QTextEdit*>(focus)) edit->insertPlainText(text);
-        else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) plain->insertPlainText(text);
-        else if (auto* line = qobject_cast<QLineEdit*>(focus)) line->insert(text);
+    const QByteArray signature = QByteArray(standardAction) + "()";
+    if (focus->metaObject()->indexOfMethod(signature.constData()) >= 0) {
+        QMetaObject::invokeMethod(focus, standardAction);
         return;
     }
-    const QByteArray signature = QByteArray(standardAction) + "()";
-    if (focus->metaObject()->indexOfMethod(signature.constData()) >= 0) QMetaObject::invokeMethod(focus, standardAction);
+    if (qstrcmp(standardAction, "pasteAsPlainText") != 0) return;
+    const QString text = QGuiApplication::clipboard()->text();
+    if (auto* edit = qobject_cast<QTextEdit*>(focus)) edit->insertPlainText(text);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) plain->insertPlainText(text);
+    else if (auto* line = qobject_cast<QLineEdit*>(focus)) line->insert(text);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "engine/properties/TavUnitProcessor.h"
 #include "platform/TavLocalization.h"
 
+#include <algorithm>
 #include <array>
 #include <numbers>
 
@@ -179,12 +180,17 @@ std::shared_ptr<TavProperty> TavBrushPropertyTable::propertyForRow(const Row& ro
         property->setConversionFactor(1);
         break;
     case Kind::BitSet:
-    case Kind::AngleBitSet:
+    case Kind::AngleBitSet: {
+        const QList<double> allowed = row.kind == Kind::BitSet ? QList<double>{0, 1, 2, 4, 3, 5, 6, 7} : QList<double>{0, 8, 1, 16, 32, 40};
         property->setConversionFactor(1);
-        property->setAvailableValues(row.kind == Kind::BitSet ? QList<double>{0, 1, 2, 4, 3, 5, 6, 7} : QList<double>{0, 8, 1, 16, 32, 40});
+        property->setAvailableValues(allowed);
+        // The range spans every allowed mix, so that nothing reading the range cuts a bit off.
+        property->setMinimumValue(0);
+        property->setMaximumValue(float(*std::max_element(allowed.cbegin(), allowed.cend())));
         property->setDisabledString(rangeEndText("Off"));
         property->setDataObj(TavPresetManager::sharedInstance().dynamicControlsContainer());
         break;
+    }
     case Kind::Angle:
         propertydisplay::showAsDegrees(*property);
         break;

@@ -414,11 +414,51 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The text as it is compared: accents taken off (decomposed, combining marks dropped), case
+// folded, one element per character.
+QList<uint> comparableCharacters(const QString& text)
+{
+    QString plain;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_Enclosing) plain.append(c);
+    return plain.toCaseFolded().toUcs4();
+}
+
+// Whether the whole text matches the pattern, in which "*" stands for any run of characters (none
+// too) and "?" for exactly one. A "*" that fails to place is retried one character further on,
+// from the last "*" only: every earlier one is then already placed as well as it can be.
+bool matchesLikePattern(const QList<uint>& text, const QList<uint>& pattern)
+{
+    qsizetype t = 0, p = 0;
+    qsizetype star = -1, starText = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            star = p++;
+            starText = t;
+        } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
+            ++p;
+            ++t;
+        } else if (star >= 0) {
+            p = star + 1;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+}  // namespace
+
 std::optional<QVariantMap> TavPhotoshopBrushMapping::sampleById(const QString& identifier, const QVariantList& samples)
 {
+    const QList<uint> pattern = comparableCharacters(identifier);
     for (const QVariant& sample : samples) {
         const QVariantMap entry = sample.toMap();
-        if (entry.value(interchange::kIdentifier).toString().compare(identifier, Qt::CaseInsensitive) == 0) return entry;
+        if (matchesLikePattern(comparableCharacters(entry.value(interchange::kIdentifier).toString()), pattern)) return entry;
     }
     return std::nullopt;
 }

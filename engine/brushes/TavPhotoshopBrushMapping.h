@@ -34,7 +34,8 @@ public:
     // A brush on a bare sampled tip, for files without descriptors; null for an unreadable sample.
     static std::shared_ptr<TavBrushPresetItem> brushWithSampleDictABR(const QVariantMap& sample);
 
-    // The first sample whose identifier equals the given one, ignoring case.
+    // The first sample whose identifier matches the given one as a pattern, ignoring case and
+    // accents: "*" in it stands for any run of characters, "?" for any one.
     static std::optional<QVariantMap> sampleById(const QString& identifier, const QVariantList& samples);
 
     // Control codes of the file to the brush's control bits.

@@ -2,9 +2,9 @@
 // A preset library (type 2) known by its definition: tools, brushes, colours, gradients, images,
 // patterns and layer effects. Its name is its folder; its own group format is its file
 // extension and the first of its import extensions. A file in its own format is imported as a
-// group; the foreign formats it claims (Adobe brush, swatch, gradient and pattern files) have no
-// reader yet and are answered with a "not supported yet" error, so a foreign file is never taken
-// in unread.
+// group. The foreign formats a library claims (Adobe brush, swatch, gradient and pattern files)
+// are read by its own class on a higher floor, which overrides the import; this base answers any
+// other extension with a "cannot import yet" error, so a foreign file is never taken in unread.
 //
 // Items are read as the class the library names when that class is registered (the item kinds
 // live on higher floors and register by name); until then as plain preset items.

@@ -274,3 +274,83 @@ TEST(PhotoshopImport, ANameEndingInANulReadsBackTheSameAfterExport)
     EXPECT_EQ(image->rootLayers()->mergersArray().at(0)->name(), QStringLiteral("Ink"));
     EXPECT_EQ(again.document()->layers.at(0).layer.name, QStringLiteral("Ink"));
 }
+
+namespace {
+
+// A gradient-fill layer as written to a file: the fill's settings block, its rendered pixels in
+// its own channels (red rising left to right, blue falling) and a mask that hides its right
+// column; 4 × 2 pixels. A 16-bit document keeps the layer in its "Lr16" block and its channels
+// compressed with prediction, as such files have them.
+Document gradientFillDocument(uint16_t depth, bool emptyMask)
+{
+    const auto plane = [depth](auto valueAt) -> Channel {
+        if (depth == 8) {
+            QByteArray raw;
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 4; ++x) raw += char(valueAt(x));
+            return {0, 0, raw};
+        }
+        QByteArray deltas;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0, previous = 0; x < 4; ++x) {
+                const int sample = valueAt(x) * 257;
+                deltas += be16(uint32_t(sample - previous) & 0xFFFF);
+                previous = sample;
+            }
+        return {0, 3, zlibCompressed(deltas)};
+    };
+    const auto channel = [&](int16_t id, auto valueAt) {
+        Channel made = plane(valueAt);
+        made.id = id;
+        return made;
+    };
+    Layer fill;
+    fill.bottom = 2;
+    fill.right = 4;
+    fill.channels = {channel(-1, [](int) { return 255; }), channel(0, [](int x) { return 85 * x; }), channel(1, [](int) { return 0; }),
+                     channel(2, [](int x) { return 255 - 85 * x; }), channel(-2, [](int x) { return x < 3 ? 255 : 0; })};
+    fill.mask = Mask{0, 0, 2, 4, 0, 0, 20};
+    if (emptyMask) {
+        fill.mask = Mask{0, 0, 0, 0, 255, 0, 20};
+        fill.channels.last() = {-2, depth == 8 ? uint16_t(0) : uint16_t(3), {}};
+    }
+    // The fill's settings: a descriptor the reader need not understand.
+    fill.blocks = unicodeNameBlock(QStringLiteral("Gradient Fill 1")) + block("GdFl", be32(16) + be32(0) + be32(0) + "GdFl" + be32(0));
+    Document file;
+    file.width = 4;
+    file.height = 2;
+    file.depth = depth;
+    file.resources = resolutionResource(72u << 16);
+    if (depth == 8) file.layers = {fill};
+    else file.globalBlocks = block("Lr16", layerInfo({fill}));
+    return file;
+}
+
+}  // namespace
+
+// A fill layer opens as its pixels, a raster layer under its mask, at 8 and at 16 bits alike.
+TEST(PhotoshopImport, AGradientFillLayerOpensAsItsPixelsAtEveryDepth)
+{
+    TemporarySettings settings;
+    for (uint16_t depth : {8, 16})
+    for (bool emptyMask : {false, true}) {
+        SCOPED_TRACE(std::to_string(depth) + (emptyMask ? " empty mask" : " painted mask"));
+        const auto image = imageOfFile(gradientFillDocument(depth, emptyMask).bytes());
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(childNames(*image->rootLayers()).contains(QStringLiteral("Gradient Fill 1")));
+        image->renders().cleanDisplayBufferInLevel(1);
+        const auto display = image->renders().getGLBufferForLevel(1)->exportToRAMStorage();
+        ASSERT_TRUE(display);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const auto shown = display->pixelAtLocation(TavPoint(x, y));
+                ASSERT_TRUE(shown);
+                // The masked column is transparent, whatever colour it keeps.
+                const bool masked = x == 3 && !emptyMask;
+                const std::array<int, 4> expected{85 * x, 0, 255 - 85 * x, masked ? 0 : 255};
+                for (size_t c = masked ? 3 : 0; c < 4; ++c)
+                    EXPECT_NEAR(std::lround((*shown)[c] * 255), expected[c], 1) << x << ", " << y << " channel " << c;
+            }
+        display->cleanup();
+    }
+}

@@ -27,6 +27,8 @@ class TavTextLayout;
 class TLTextViewDelegate;
 
 class TLTextView : public QWidget, public TLKeyDownHandler {
+    Q_OBJECT
+
 public:
     // The clipboard type that carries the styled text's JSON form.
     static inline const QString kAttributedStringMimeType = QStringLiteral("application/x-tavlora-attributed-string");
@@ -68,11 +70,13 @@ public:
     TavSize usedSizeInPoints() const;
 
     // --- Commands ---------------------------------------------------------------------------------
-    void selectAll();
-    void cut();
-    void copy();
-    void paste();
-    void pasteAsPlainText();
+    // Invokable by name: the Edit menu sends these to the focused editor while the document's own
+    // commands are blocked.
+    Q_INVOKABLE void selectAll();
+    Q_INVOKABLE void cut();
+    Q_INVOKABLE void copy();
+    Q_INVOKABLE void paste();
+    Q_INVOKABLE void pasteAsPlainText();
     // Tells the delegate: Escape.
     void textEditCancel();
     // Replaces the selection with the text in the typing attributes, as typing does.

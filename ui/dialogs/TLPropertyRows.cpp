@@ -4,6 +4,7 @@
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavGradientPresetItem.h"
 #include "engine/values/TavImagePresetItem.h"
+#include "ui/controls/TLBitmaskCheckBoxBox.h"
 #include "ui/controls/TLCheckBoxWideBox.h"
 #include "ui/controls/TLColorButtonWideBox.h"
 #include "ui/controls/TLGradientButtonWideBox.h"
@@ -24,7 +25,11 @@ Box* makeBox(int width, QWidget* parent)
 TLControlBox* makeBoxForProperty(const QString& key, const TavProperty& property, int width, QWidget* parent)
 {
     TLControlBox* box = nullptr;
-    if (property.dataObj())
+    // An option list whose property names the values it accepts is a bit set: any mix of the
+    // bits it allows is chosen bit by bit, which a pop-up of single options cannot do.
+    if (property.dataObj() && !property.availableValues().isEmpty())
+        box = new TLBitmaskCheckBoxBox(width, TLBitmaskCheckBoxBox::offeredOptionsOfProperty(property), parent);
+    else if (property.dataObj())
         box = makeBox<TLPopUpButtonWideBox>(width, parent);
     else if (boundcontrol::isSwitch(property))
         box = makeBox<TLCheckBoxWideBox>(width, parent);

@@ -1,8 +1,8 @@
 #pragma once
 // The rows of the windows that list a property set's parameters: one box per parameter key, named
 // after it so that the set's binding walk (configureView) binds it, and one per object slot whose
-// object has a value button. The box's kind follows the property: a pop-up for an option list, a
-// check box for a switch, else a slider beside a number field.
+// object has a value button. The box's kind follows the property: bit check boxes for a bit set, a
+// pop-up for any other option list, a check box for a switch, else a slider beside a number field.
 
 #include <QString>
 

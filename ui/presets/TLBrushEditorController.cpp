@@ -15,6 +15,7 @@
 #include "engine/values/TavPatternPresetItem.h"
 #include "platform/TLSettings.h"
 #include "platform/TavNotificationCenter.h"
+#include "ui/controls/TLBitmaskCheckBoxBox.h"
 #include "ui/controls/TLCheckBoxBox.h"
 #include "ui/controls/TLColorButton.h"
 #include "ui/controls/TLControlBox.h"
@@ -685,7 +686,8 @@ QWidget* TLBrushEditorController::buildPage(int page, const TavBrushPresetItem& 
 
 void TLBrushEditorController::buildCurveButtons(QWidget* view)
 {
-    // A curve button stands at the right end of its control's row.
+    // A curve button stands at the right end of its control's caption line (every control is a
+    // bit set).
     for (const CurveDynamic& dynamic : curveDynamics()) {
         const QString key = QString::fromLatin1(dynamic.controlKey);
         QWidget* row = nullptr;
@@ -694,7 +696,8 @@ void TLBrushEditorController::buildCurveButtons(QWidget* view)
         if (!row) continue;
         auto* button = new QPushButton(QStringLiteral("~"), view);
         button->setToolTip(QStringLiteral("Pressure Curve"));
-        button->setGeometry(be::kRowWidth - be::kCurveButtonSize, row->y() + (row->height() - be::kCurveButtonSize) / 2, be::kCurveButtonSize,
+        button->setGeometry(be::kRowWidth - be::kCurveButtonSize, row->y() + (TLBitmaskCheckBoxBox::kCaptionLineHeight - be::kCurveButtonSize) / 2,
+                            be::kCurveButtonSize,
                             be::kCurveButtonSize);
         QObject::connect(button, &QPushButton::clicked, view, [this, &dynamic] { didPressCurveButton(dynamic); });
         m_curveButtons.insert(key, button);

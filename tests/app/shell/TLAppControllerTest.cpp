@@ -1031,49 +1031,6 @@ TEST_F(AppControllerTest, DocumentProgressIsASheetOnTheStackAndItsExtraHidesLeav
     app->hideProgressAlert();
 }
 
-TEST(AppControllerNumerics, ShaderArithmeticOnTheProcessor)
-{
-    EXPECT_EQ(TLAppController::step(0.5f, 0.49f), 0.0f);
-    EXPECT_EQ(TLAppController::step(0.5f, 0.5f), 1.0f);
-    EXPECT_FLOAT_EQ(TLAppController::fract(-1.25f), 0.75f);
-    EXPECT_FLOAT_EQ(TLAppController::dotProduct({1, 2, 3, 4}, {4, 3, 2, 1}), 20.0f);
-    for (const float x : {0.0f, 0.1f, 0.5f, 1.0f, 1.5f, 1.99f})
-        EXPECT_NEAR(TLAppController::floatFromRGBA(TLAppController::RGBAFromFloat(x)), x, 1e-6f) << x;
-
-    struct HalfCase {
-        float value;
-        float half;
-    };
-    const float infinity = std::numeric_limits<float>::infinity();
-    for (const HalfCase& c : {HalfCase{1.0f, 1.0f}, HalfCase{0.1f, 0.0999755859375f}, HalfCase{-2049.0f, -2048.0f}, HalfCase{65504.0f, 65504.0f},
-                              HalfCase{65505.0f, infinity}, HalfCase{-70000.0f, -infinity}, HalfCase{std::ldexp(3.5f, -24), std::ldexp(3.0f, -24)},
-                              HalfCase{1e-9f, 0.0f}})
-        EXPECT_EQ(TLAppController::halfPrecision(c.value), c.half) << c.value;
-    EXPECT_TRUE(std::isnan(TLAppController::halfPrecision(std::nanf(""))));
-
-    for (const float x : {0.0f, 1.0f, -1.0f, 0.3f, -1234.5f, 32768.0f, 65504.0f, 3.1e-5f}) {
-        const auto packed = TLAppController::halfPackFloat(x);
-        EXPECT_TRUE(packed[0] >= 0 && packed[0] <= 1 && packed[1] >= 0 && packed[1] <= 1) << x;
-        EXPECT_NEAR(TLAppController::halfUnpackFloat(packed), x, std::fabs(x) * 1e-6f) << x;
-    }
-
-    EXPECT_FLOAT_EQ(TLAppController::sinusLowLinear(0.0f), 0.0f);
-    EXPECT_NEAR(TLAppController::sinusLowLinear(1.0f / 3.0f), 1.0f, 1e-5f);
-    EXPECT_FLOAT_EQ(TLAppController::sinusLow(0.0f, 2.0f), TLAppController::sinusLowLinear(0.0f));
-    EXPECT_FLOAT_EQ(TLAppController::sinusHig(1.0f, 2.0f), TLAppController::sinusLowLinear(0.0f));
-    EXPECT_NEAR(TLAppController::sinusMid(0.5f, 0.0f), 1.0f, 1e-5f);
-    EXPECT_NEAR(TLAppController::sinusMid(0.5f, 2.0f), 1.0f, 1e-5f);
-    EXPECT_FLOAT_EQ(TLAppController::rownKwadr1(1, -3, 2), 1.0f);
-    EXPECT_FLOAT_EQ(TLAppController::rownKwadr2(1, -3, 2), 2.0f);
-
-    // The ends of the three points stay where they are; the peak is flattened.
-    const QList<double> smoothed = TLAppController::testSmoothing();
-    ASSERT_EQ(smoothed.size(), 3);
-    EXPECT_DOUBLE_EQ(smoothed[0], 0.0);
-    EXPECT_DOUBLE_EQ(smoothed[2], 0.0);
-    EXPECT_LT(smoothed[1], 100.0);
-}
-
 TEST(MainWindowView, PaintsItsAreaOpaqueRed)
 {
     TLMainWindowView view;

@@ -1,6 +1,7 @@
 #include "tests/app/shell/MainWindowFixture.h"
 
 #include "engine/canvasview/TLCanvasView.h"
+#include "ui/controls/TLTextView.h"
 
 #include "app/shell/TLLinks.h"
 #include "ui/dialogs/TLFAQWindowController.h"
@@ -11,6 +12,7 @@
 #include "app/shell/TLMacMenu.h"
 #include "app/shell/TLMenuCommands.h"
 #include "engine/image/TavImageSelect.h"
+#include "engine/image/sessions/TavImageSessions.h"
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/layers/TavSelectable.h"
@@ -381,6 +383,50 @@ TEST_F(MacMenuTest, BlockedClipboardCommandsGoToTheFocusedTextField)
     EXPECT_FALSE(text->toHtml().contains(QStringLiteral("<b>")));
     EXPECT_EQ(controller->activeDocument()->undoManager()->undoStepCount(), steps);
     host->modal = false;
+}
+
+// While the text tool types, the clipboard commands of the Edit menu serve its canvas editor.
+TEST_F(MacMenuTest, ClipboardCommandsWhileTypingGoToTheCanvasTextEditor)
+{
+    settle();
+    TavPresetManager::sharedInstance().toolsContainer()->setActiveToolWithClass(QStringLiteral("TavTextTool"));
+    tick(0.1);
+    TLCanvasView* view = window->canvasController()->canvasView();
+    const TavPoint at = viewPointOf({300, 300});
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(int(at.x), int(at.y)));
+    tick(0.3);
+    TLTextView* editor = view->findChild<TLTextView*>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    // The application's host answers from the image's sessions; the recording one is told.
+    ASSERT_TRUE(image()->sessions().isEditingInProgress());
+    host->editing = true;
+    ASSERT_FALSE(controller->activeDocument()->canShowMenu()) << "typing blocks the image's own commands";
+    const auto layers = image()->layers().allLayers().size();
+
+    auto* rich = new QMimeData;
+    rich->setHtml(QStringLiteral("<b>plain words</b>"));
+    rich->setText(QStringLiteral("plain words"));
+    QGuiApplication::clipboard()->setMimeData(rich);
+    trigger(QStringLiteral("selectAll"));
+    trigger(QStringLiteral("pasteWithoutFormat"));
+    EXPECT_EQ(editor->attributedString().string(), QStringLiteral("plain words"));
+    EXPECT_EQ(image()->layers().allLayers().size(), layers) << "no pasted layer";
+
+    // Select All, Cut and Paste, each from the menu.
+    trigger(QStringLiteral("selectAll"));
+    trigger(QStringLiteral("cut"));
+    EXPECT_EQ(editor->attributedString().string(), QString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("plain words"));
+    trigger(QStringLiteral("paste"));
+    trigger(QStringLiteral("paste"));
+    EXPECT_EQ(editor->attributedString().string(), QStringLiteral("plain wordsplain words"));
+    editor->setSelectedRange({0, 5});
+    trigger(QStringLiteral("copy"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("plain"));
+    editor->textEditCancel();
+    host->editing = false;
+    tick(0.1);
 }
 
 TEST_F(MacMenuTest, ImportErrorShowsOneInformationAlert)

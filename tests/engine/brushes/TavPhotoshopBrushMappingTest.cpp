@@ -91,14 +91,14 @@ TEST_F(PhotoshopBrushMappingTest, ComputedTipsAndSwitchesTakeTheBrushsUnits)
 
     EXPECT_EQ(integerOf(*brushOf({{d::kComputedBrush, computedTip(1000)}}), "maxSize"), 4000);
 
-    // A sampled tip is found by its identifier, ignoring case only.
+    // A sampled tip is found by its identifier as a pattern (the table of such matches is below).
     const auto sampled = brushOf({{d::kSampledBrush, sampledTip("TIP-b")}});
     ASSERT_TRUE(sampled);
     EXPECT_TRUE(std::dynamic_pointer_cast<TavImageStamp>(sampled->stamp()));
     EXPECT_FLOAT_EQ(sampled->stamp()->properties()->floatForKey("size"), 20);
     EXPECT_EQ(sampled->name(), "Brush");
-    EXPECT_FALSE(brushOf({{d::kSampledBrush, sampledTip("tip*")}}));
-    EXPECT_FALSE(brushOf({{d::kSampledBrush, sampledTip("tip-?")}}));
+    EXPECT_TRUE(brushOf({{d::kSampledBrush, sampledTip("tip*")}}));
+    EXPECT_FALSE(brushOf({{d::kSampledBrush, sampledTip("tip-?x")}}));
 }
 
 TEST_F(PhotoshopBrushMappingTest, ScatterSpreadsOverBothAxesOnlyWhenAsked)
@@ -212,6 +212,59 @@ TEST_F(PhotoshopBrushMappingTest, EntriesWithoutUsableTipsMakeNoBrushButABrokenD
     EXPECT_TRUE(std::dynamic_pointer_cast<TavImageStamp>(twoTips->secondStamp()));
     EXPECT_NEAR(brushValueOf(*twoTips, "auxScatterX"), 0.71, kShown);
     EXPECT_EQ(integerOf(*twoTips, "auxJitterCount"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A tip names its sample by a pattern: case and accents aside, "*" is any run and "?" any one
+// character, and the whole identifier must match.
+TEST(PhotoshopBrushSampleLookup, FindsTheFirstSampleMatchingTheIdentifierAsAPattern)
+{
+    const QStringList identifiers{QStringLiteral("Crème-Brûlée 01"), QStringLiteral("abc"), QStringLiteral("a*c"), QStringLiteral("ABCD"),
+                                  QStringLiteral("")};
+    QVariantList samples;
+    for (const QString& identifier : identifiers) samples.append(QVariantMap{{interchange::kIdentifier, identifier}});
+    const struct {
+        const char* pattern;
+        const char* found;  // the matched identifier; null for none
+    } cases[] = {
+        {"abc", "abc"},
+        {"ABC", "abc"},
+        {"creme-brulee 01", "Crème-Brûlée 01"},
+        {"CRÈME-brulée 01", "Crème-Brûlée 01"},
+        {"crème*", "Crème-Brûlée 01"},
+        {"*01", "Crème-Brûlée 01"},
+        {"cr?me-br?l?e 0?", "Crème-Brûlée 01"},
+        {"a?c", "abc"},
+        {"a*c", "abc"},
+        {"a*", "abc"},
+        {"*d", "ABCD"},
+        {"a*?d", "ABCD"},
+        {"ab", nullptr},
+        {"abcde", nullptr},
+        {"?abc", nullptr},
+        {"abc?", "ABCD"},
+        {"a**b*c*d", "ABCD"},
+        {"*", "Crème-Brûlée 01"},
+        {"", ""},
+        {"x*", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QString pattern = QString::fromUtf8(c.pattern);
+        const auto sample = TavPhotoshopBrushMapping::sampleById(pattern, samples);
+        if (!c.found) {
+            EXPECT_FALSE(sample) << c.pattern;
+            continue;
+        }
+        ASSERT_TRUE(sample) << c.pattern;
+        EXPECT_EQ(sample->value(interchange::kIdentifier).toString(), QString::fromUtf8(c.found)) << c.pattern;
+    }
+    // Accents on the pattern's wildcards' neighbours and on the sample alike; a decomposed sample too.
+    const QVariantList decomposed{QVariantMap{{interchange::kIdentifier, QStringLiteral("e\u0301te\u0301")}}};
+    EXPECT_TRUE(TavPhotoshopBrushMapping::sampleById(QStringLiteral("ÉTÉ"), decomposed));
+    EXPECT_TRUE(TavPhotoshopBrushMapping::sampleById(QStringLiteral("?t?"), decomposed)) << "a base letter and its accent are one character";
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "engine/drawables/TavBlurSharpenDrawable.h"
 #include "engine/drawables/TavDodgeBurnDrawable.h"
 #include "engine/drawables/TavSpongeDrawable.h"
+#include "engine/brushes/TavStamp.h"
+#include "engine/image/renders/TavImageRenders.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/presets/TavPresetItemClass.h"
 #include "engine/properties/TavProperty.h"
@@ -20,6 +22,8 @@
 #include "engine/tools/TavSharpenTool.h"
 #include "engine/tools/TavSmudgeTool.h"
 #include "engine/tools/TavSpongeTool.h"
+#include "engine/tools/TavToolStrokeHost.h"
+#include "engine/values/TavColorPresetItem.h"
 #include "engine/tools/TavWetPaintTool.h"
 #include "tests/support/BoldHintRuns.h"
 
@@ -280,6 +284,91 @@ TEST_F(PaintingToolDrawableTest, SpongeBlurAndSharpenPushTheirModesAndStrengthIs
     const auto sharpenDrawable = activeDrawable<TavBlurSharpenDrawable>();
     ASSERT_TRUE(sharpenDrawable);
     EXPECT_EQ(sharpenDrawable->blurOrSharpen(), 1);
+}
+
+// A brush whose size follows an input paints strokes of another width when only that input
+// differs: the pen's tilt, or how fast it moves.
+class DynamicSizeStrokeTest : public PaintingToolTest {
+protected:
+    void SetUp() override
+    {
+        PaintingToolTest::SetUp();
+        QImage white(400, 300, QImage::Format_RGBA8888);
+        white.fill(Qt::white);
+        addPictureLayer(white);
+        tool = activate<TavPaintTool>(QStringLiteral("Paint"));
+        tool->setColor(TavColorPresetItem::createWithRedGreenBlue(0, 0, 0));
+        brush = tool->brush();
+        brush->stamp()->properties()->setFloatForKey(16, brush->stamp()->sizePropertyName());
+        brush->properties()->setBoolForKey(true, QStringLiteral("dynamicsEnabled"));
+    }
+    static TavInputEvent penEvent(int type, TavPoint position, TavPoint tilt)
+    {
+        TavInputEvent event = mouseEvent(type, position);
+        event.subtype = TavInputEvent::kTabletPointSubtype;
+        event.pointingDeviceType = TavInputEvent::kPenTip;
+        event.tilt = tilt;
+        return event;
+    }
+    // A horizontal pen stroke at the height, in steps of the length, one sample every 10 ms.
+    void penStroke(double y, TavPoint tilt, double step)
+    {
+        clock->advance(1);
+        tool->mouseDownInCanvasTime(penEvent(TavInputEvent::kLeftMouseDown, {50, y}, tilt), &view, clock->now());
+        double x = 50;
+        for (; x < 350; x += step) {
+            clock->advance(0.01);
+            tool->mouseDraggedInCanvas(penEvent(TavInputEvent::kLeftMouseDragged, {x + step, y}, tilt), &view);
+        }
+        clock->advance(0.01);
+        tool->mouseUpInCanvas(penEvent(TavInputEvent::kLeftMouseUp, {x, y}, tilt), &view);
+        document->image->updateGraphIfNecessary();
+        TavToolStrokeHost::create()->activeDrawableDoBlit();
+    }
+    // How many pixels down the middle column near the height the paint covers.
+    int widthAt(double y) const
+    {
+        const auto merged = document->image->renders().mergedRAMStorage(true);
+        int covered = 0;
+        for (double row = y - 30; row <= y + 30; ++row) covered += pixel(merged, 200, row)[0] < 128 ? 1 : 0;
+        merged->cleanup();
+        return covered;
+    }
+
+    std::shared_ptr<TavPaintTool> tool;
+    std::shared_ptr<TavBrushPresetItem> brush;
+};
+
+TEST_F(DynamicSizeStrokeTest, TheInputOnSizeChangesTheWidthOfAStroke)
+{
+    struct Pen {
+        TavPoint tilt;
+        double step;
+    };
+    const struct {
+        const char* input;
+        int control;
+        Pen first, second;
+        bool secondWider;
+    } cases[] = {
+        {"tilt: upright, then leaning", 2, {{0, 0}, 5}, {{0.9, 0}, 5}, true},
+        {"velocity: slow, then fast", 4, {{0, 0}, 2}, {{0, 0}, 30}, false},
+    };
+    double y = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        brush->properties()->setIntegerForKey(c.control, QStringLiteral("dynamicsSizeControl"));
+        penStroke(y, c.first.tilt, c.first.step);
+        penStroke(y + 70, c.second.tilt, c.second.step);
+        const int first = widthAt(y), second = widthAt(y + 70);
+        EXPECT_GT(first, 8);
+        if (c.secondWider) {
+            EXPECT_GT(second, first * 3 / 2) << first << " -> " << second;
+        } else {
+            EXPECT_LT(second, first * 2 / 3) << first << " -> " << second;
+        }
+        y += 140;
+    }
 }
 
 }  // namespace

@@ -16,7 +16,10 @@
 #include "engine/values/TavPatternPresetItem.h"
 #include "platform/TLSettings.h"
 #include "platform/TavVirtualTimerService.h"
+#include "ui/controls/TLBitmaskCheckBox.h"
+#include "ui/controls/TLBitmaskCheckBoxBox.h"
 #include "ui/controls/TLCheckBoxBox.h"
+#include "ui/controls/TLLabel.h"
 #include "ui/controls/TLSimpleSegmentControl.h"
 #include "ui/controls/TLSliderTextFieldWideBox.h"
 #include "ui/controls/TLTextField.h"
@@ -192,6 +195,60 @@ TEST_F(BrushEditorTest, CurveButtonsFollowThePressureAndTiltBitsAndAttachTheBrus
     EXPECT_NE(angleCurves, sizeCurves) << "a new popover for every press";
     EXPECT_NE(angleCurves->curve(), nullptr);
     EXPECT_EQ(angleCurves->tiltCurve(), nullptr) << "the angle has no tilt curve";
+}
+
+// Every dynamic's row offers the bits its control accepts alone, as check boxes that add and
+// remove their bit; the angle's row never offers Tilt.
+TEST_F(BrushEditorTest, DynamicsRowsOfferEachInputBitAndTickingItSetsTheBit)
+{
+    // A brush of the option lists the test's preset manager holds now.
+    brush = TavBrushPresetItem::defaultBrush();
+    open();
+    const auto rowOf = [this](const QString& key) -> TLBitmaskCheckBoxBox* {
+        for (QWidget* view : editor.page(TLBrushEditorController::Dynamics)->findChildren<QWidget*>())
+            if (auto* row = dynamic_cast<TLBitmaskCheckBoxBox*>(view); row && row->propertyName() == key) return row;
+        return nullptr;
+    };
+    const auto namesOf = [](const TLBitmaskCheckBoxBox& row) {
+        QStringList names;
+        for (const TLBitmaskCheckBox* box : row.checkboxes())
+            for (QWidget* child : box->findChildren<QWidget*>())
+                if (const auto* label = dynamic_cast<const TLLabel*>(child)) names << label->stringValue();
+        return names;
+    };
+    for (const auto& dynamic : TLBrushEditorController::curveDynamics()) {
+        const QString key = QString::fromLatin1(dynamic.controlKey);
+        const TLBitmaskCheckBoxBox* row = rowOf(key);
+        ASSERT_NE(row, nullptr) << dynamic.controlKey;
+        const QStringList expected = key == QLatin1String("dynamicsAngleControl")
+                                         ? QStringList{"Pressure", "Rotation", "Stroke Direction", "Initial Direction"}
+                                         : QStringList{"Pressure", "Tilt", "Velocity"};
+        EXPECT_EQ(namesOf(*row), expected) << dynamic.controlKey;
+    }
+
+    const QString sizeControl = QStringLiteral("dynamicsSizeControl");
+    set().setIntegerForKey(0, sizeControl);
+    const QList<TLBitmaskCheckBox*> size = rowOf(sizeControl)->checkboxes();
+    // Pressure, Tilt, Velocity in turn; each click leaves the value and every box's state.
+    const struct { int box; int value; } clicks[] = {{1, 2}, {2, 6}, {0, 7}, {1, 5}, {0, 4}, {2, 0}};
+    for (const auto& click : clicks) {
+        size[click.box]->click();
+        EXPECT_EQ(set().integerForKey(sizeControl), click.value) << "box " << click.box;
+        for (int bit = 0; bit < 3; ++bit) EXPECT_EQ(size[bit]->isChecked(), (click.value & (1 << bit)) != 0) << click.value << " bit " << bit;
+    }
+    EXPECT_FALSE(editor.curveButton(sizeControl)->isEnabled()) << "nothing with a curve is on";
+    size[1]->click();
+    EXPECT_TRUE(editor.curveButton(sizeControl)->isEnabled()) << "Tilt has a curve";
+
+    // Rotation and Initial Direction go together; Stroke Direction then stands alone.
+    const QString angleControl = QStringLiteral("dynamicsAngleControl");
+    set().setIntegerForKey(0, angleControl);
+    const QList<TLBitmaskCheckBox*> angle = rowOf(angleControl)->checkboxes();
+    const struct { int box; int value; } angleClicks[] = {{1, 8}, {3, 40}, {2, 16}, {0, 1}, {0, 0}};
+    for (const auto& click : angleClicks) {
+        angle[click.box]->click();
+        EXPECT_EQ(set().integerForKey(angleControl), click.value) << "box " << click.box;
+    }
 }
 
 TEST_F(BrushEditorTest, ViewModesPagesAndTheirSettings)
