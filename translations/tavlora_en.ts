@@ -1244,4 +1244,43 @@
         <translation>Image Size</translation>
     </message>
 </context>
+<context>
+    <name>BrushEditor</name>
+    <message>
+        <source>showColoredPreview</source>
+        <translation>Colored Preview</translation>
+    </message>
+    <message>
+        <source>edgeSoftness</source>
+        <translation>Edge Softness</translation>
+    </message>
+    <message>
+        <source>jitterHuePreserveLuminosity</source>
+        <translation>Preserve Luminosity</translation>
+    </message>
+    <message>
+        <source>jitterStrokeHuePreserveLuminosity</source>
+        <translation>Preserve Luminosity</translation>
+    </message>
+    <message>
+        <source>Dynamics PaintAmount Control</source>
+        <translation>Dynamics Paint Amount Control</translation>
+    </message>
+    <message>
+        <source>Dynamics LabL Control</source>
+        <translation>Dynamics Lab L Control</translation>
+    </message>
+    <message>
+        <source>Dynamics LabA Control</source>
+        <translation>Dynamics Lab A Control</translation>
+    </message>
+    <message>
+        <source>Dynamics LabB Control</source>
+        <translation>Dynamics Lab B Control</translation>
+    </message>
+    <message>
+        <source>dynamicColor</source>
+        <translation>Dynamic Color</translation>
+    </message>
+</context>
 </TS>

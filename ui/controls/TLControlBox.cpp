@@ -89,6 +89,9 @@ void TLControlBox::forwardEnabledAndVisibilityTo(QWidget* control)
 }
 
 namespace {
+// An elastic part never gives up room below this.
+constexpr double kLeastElasticWidth = 40;
+
 // The parts whose width follows the text they show; a caption without text shows nothing.
 bool showsText(const QWidget* child)
 {
@@ -126,10 +129,26 @@ void TLControlBox::widenChildTo(const QWidget* child, double width)
     const double rightEdge = found->frame.origin.x + found->frame.size.width;
     const double growth = width - found->frame.size.width;
     found->frame.size.width = width;
-    for (Placement& placement : m_placements)
-        if (&placement != &*found && placement.frame.origin.x >= rightEdge) placement.frame.origin.x += growth;
+    // The nearest part after it that can give up room does so first, as far as it does not need
+    // it (a slider down to its least width, a field or pop-up down to its content), so that a row
+    // keeps its width where it can.
+    Placement* elastic = nullptr;
+    for (Placement& placement : m_placements) {
+        const bool after = &placement != &*found && placement.frame.origin.x >= rightEdge && placement.child;
+        const bool yields = after && (placement.sizing == Sizing::WidthSizable || showsText(placement.child));
+        if (yields && (!elastic || placement.frame.origin.x < elastic->frame.origin.x)) elastic = &placement;
+    }
+    const double least = !elastic ? 0 : showsText(elastic->child) ? elastic->child->sizeHint().width() : kLeastElasticWidth;
+    const double absorbed = elastic ? std::clamp(elastic->frame.size.width - least, 0.0, growth) : 0;
+    const double elasticEnd = elastic ? elastic->frame.origin.x + elastic->frame.size.width : 0;
+    for (Placement& placement : m_placements) {
+        if (&placement == &*found || placement.frame.origin.x < rightEdge) continue;
+        const bool pastElastic = elastic && &placement != elastic && placement.frame.origin.x >= elasticEnd;
+        placement.frame.origin.x += pastElastic ? growth - absorbed : growth;
+    }
+    if (elastic) elastic->frame.size.width -= absorbed;
     // The placements are final for the new width: the resize must not widen them again.
-    const int grown = boxWidth() + int(std::ceil(growth));
+    const int grown = boxWidth() + int(std::ceil(growth - absorbed));
     m_placedWidth = grown;
     m_createdSize.setWidth(std::max(m_createdSize.width(), grown));
     resize(grown, height());

@@ -7,10 +7,12 @@
 // the names the box hands on to them.
 //
 // Sizing from content: once bound, a box widens every part that shows text (caption, number field,
-// pop-up, check box) that is narrower than its content in its font needs (the control's size
-// hint: the caption's text, the widest value of the field's range, the longest option), and moves
-// the parts right of it by as much; the box grows by the sum. Nothing ever narrows, so a box laid
-// out wide enough keeps the frames its class gives it.
+// pop-up) that is narrower than its content in its font needs (the control's size hint: the
+// caption's text, the widest value of the field's range, the longest option), and moves the parts
+// right of it by as much. The next field, pop-up or slider after it gives up the room it does not
+// need first (a slider down to 40 points, a field or pop-up down to its content); the box grows by
+// the rest. Nothing else ever narrows, so a box laid out wide enough keeps the frames its
+// class gives it.
 
 #include "platform/TavGeometry.h"
 #include "ui/controls/TLControlSize.h"

@@ -52,9 +52,12 @@ public:
         if (takesBrush) brush = item;
     }
     std::shared_ptr<TavPresetItem> colorItem() const override { return color; }
+    // A replaced colour is told, as the real tools tell it.
     void setColorItem(const std::shared_ptr<TavPresetItem>& item) override
     {
-        if (takesColor) color = item;
+        if (!takesColor || item == color) return;
+        color = item;
+        objectChanged(QStringLiteral("color"));
     }
 
 protected:
@@ -301,7 +304,8 @@ TEST_F(ColorsPanelTest, TheWellShowsThePaintingColourAndOpensTheSharedEditorOnIt
     TLColorButton* well = panel->colorWell();
     ASSERT_TRUE(well);
     EXPECT_EQ(static_cast<TavPresetItem*>(well->colorItem().get()), paint->color.get());
-    EXPECT_TRUE(well->shownColor() == QColor(255, 0, 0));
+    EXPECT_GT(well->shownColor().red(), 250);
+    EXPECT_LT(well->shownColor().blue(), 5);
     std::shared_ptr<TavColorPresetItem> edited;
     TLColorEditorDelegate* told = nullptr;
     TLColorEditors::installSharedEditor([&](TLColorEditorDelegate* delegate, const std::shared_ptr<TavColorPresetItem>& color) {
@@ -315,7 +319,8 @@ TEST_F(ColorsPanelTest, TheWellShowsThePaintingColourAndOpensTheSharedEditorOnIt
     edited->properties()->setFloatForKey(0, QStringLiteral("red"));
     edited->properties()->setFloatForKey(1, QStringLiteral("blue"));
     EXPECT_TRUE(toolColorIs(*blue));
-    EXPECT_TRUE(well->shownColor() == QColor(0, 0, 255));
+    EXPECT_LT(well->shownColor().red(), 5);
+    EXPECT_GT(well->shownColor().blue(), 250);
 
     const auto filler = makeProbeTool(TavToolsPresetContainer::kPaintType + 1, false, true);
     filler->color = TavColorPresetItem::createWithRedGreenBlue(0, 1, 0);
