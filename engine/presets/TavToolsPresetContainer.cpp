@@ -480,12 +480,16 @@ std::shared_ptr<TavPresetItem> TavToolsPresetContainer::currentToolBrushItem()
     return brush && services->isBrush(*brush) ? brush : services->defaultBrush();
 }
 
-std::shared_ptr<TavPresetItem> TavToolsPresetContainer::currentToolColorItem()
+std::shared_ptr<TavPresetTool> TavToolsPresetContainer::activeToolWithColor()
 {
     const auto active = activeTool();
-    if (active && active->needsColor() && active->colorItem()) return active->colorItem();
-    const auto paint = toolByType(kPaintType);
-    return paint ? paint->colorItem() : nullptr;
+    return active && active->needsColor() && active->colorItem() ? active : toolByType(kPaintType);
+}
+
+std::shared_ptr<TavPresetItem> TavToolsPresetContainer::currentToolColorItem()
+{
+    const auto tool = activeToolWithColor();
+    return tool ? tool->colorItem() : nullptr;
 }
 
 std::shared_ptr<TavPresetItem> TavToolsPresetContainer::setColorInAllTools(const std::shared_ptr<TavPresetItem>& color,

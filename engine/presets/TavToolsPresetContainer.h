@@ -159,8 +159,9 @@ public:
     // The brush of activeToolWithBrush when it is a brush, else a new default brush. Before the
     // brushes' floor is installed, the tool's item as it is.
     std::shared_ptr<TavPresetItem> currentToolBrushItem();
-    // The colour of the current tool: the active tool's when it takes colour and holds one, else
-    // the paint tool's; null when neither holds one.
+    // The active tool when it takes colour and holds one, else the paint tool.
+    std::shared_ptr<TavPresetTool> activeToolWithColor();
+    // The colour of activeToolWithColor; null when it holds none.
     std::shared_ptr<TavPresetItem> currentToolColorItem();
     // Gives one copy of the colour to every tool that takes colour, the active tool last, with
     // the other tools' property notifications off meanwhile, so that all of them hold the very

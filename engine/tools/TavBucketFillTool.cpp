@@ -9,7 +9,7 @@ std::shared_ptr<TavPresetItem> TavBucketFillTool::colorItem() const { return m_c
 
 void TavBucketFillTool::setColorItem(const std::shared_ptr<TavPresetItem>& item)
 {
-    if (auto color = std::dynamic_pointer_cast<TavColorPresetItem>(item)) m_color = std::move(color);
+    replaceColorItem(m_color, std::dynamic_pointer_cast<TavColorPresetItem>(item));
 }
 
 void TavBucketFillTool::updateParametersOfDrawable(const std::shared_ptr<TavMerger>& drawable)

@@ -100,6 +100,7 @@ void TavEyedropperTool::commonInit()
 void TavEyedropperTool::buildProperties()
 {
     TavTool::buildProperties();
+    addColorSlot();
     auto& props = *properties();
     auto& presets = TavPresetManager::sharedInstance();
     paintingToolOptions::addChoice(props, kSample, QStringLiteral("Sample"), 4, kAllLayers, presets.sampleSourcesContainer());
@@ -112,7 +113,7 @@ std::shared_ptr<TavPresetItem> TavEyedropperTool::colorItem() const { return m_c
 
 void TavEyedropperTool::setColorItem(const std::shared_ptr<TavPresetItem>& color)
 {
-    if (auto given = std::dynamic_pointer_cast<TavColorPresetItem>(color)) m_color = std::move(given);
+    replaceColorItem(m_color, std::dynamic_pointer_cast<TavColorPresetItem>(color));
 }
 
 // --- Activation ---------------------------------------------------------------------------------

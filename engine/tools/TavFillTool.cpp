@@ -39,6 +39,7 @@ std::shared_ptr<TavImageFillTool> activeFillToolInLibrary()
 void TavFillTool::buildProperties()
 {
     TavTool::buildProperties();
+    if (needsColor()) addColorSlot();
     const auto& props = properties();
     const auto opacity = props->addRangedPropertyWithKey(kLayerFillOpacity, QStringLiteral("Opacity"), 0, 1, 1, 100);
     opacity->setIncrementStep(0.05f);
@@ -60,9 +61,7 @@ void TavFillTool::setColorItem(const std::shared_ptr<TavPresetItem>& item)
 
 void TavFillTool::setColor(std::shared_ptr<TavColorPresetItem> color)
 {
-    if (color == m_color) return;
-    m_color = std::move(color);
-    if (!isTransferringSubObjects()) objectChanged(QStringLiteral("color"));
+    replaceColorItem(m_color, std::move(color));
 }
 
 QString TavFillTool::descriptionAttributedString() const

@@ -73,6 +73,7 @@ void TavFreehandTool::buildProperties()
 {
     TavTool::buildProperties();
     if (needsBrush()) addBrushSlot();
+    if (needsColor()) addColorSlot();
     const auto& props = properties();
     auto& presets = TavPresetManager::sharedInstance();
     props->addRangedPropertyWithKey(QStringLiteral("drawingMode"), QStringLiteral("Drawing Mode"), 1, 6, 6, 1)->setDataObj(presets.drawingModesPresetContainer());
@@ -110,9 +111,7 @@ void TavFreehandTool::setBrush(std::shared_ptr<TavBrushPresetItem> brush)
 
 void TavFreehandTool::setColor(std::shared_ptr<TavColorPresetItem> color)
 {
-    if (color == m_color) return;
-    m_color = std::move(color);
-    if (!isTransferringSubObjects()) objectChanged(QStringLiteral("color"));
+    replaceColorItem(m_color, std::move(color));
 }
 
 std::shared_ptr<TavPresetItem> TavFreehandTool::brushItem() const { return m_brush; }

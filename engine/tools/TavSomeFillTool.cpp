@@ -49,6 +49,7 @@ std::shared_ptr<TavImage3> fillImage()
 void TavSomeFillTool::buildProperties()
 {
     TavTool::buildProperties();
+    if (needsColor()) addColorSlot();
     const auto& props = properties();
     TavPresetManager& presets = TavPresetManager::sharedInstance();
     struct Option {

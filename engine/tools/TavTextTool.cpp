@@ -57,7 +57,7 @@ std::shared_ptr<TavPresetItem> TavTextTool::colorItem() const { return m_color; 
 
 void TavTextTool::setColorItem(const std::shared_ptr<TavPresetItem>& color)
 {
-    if (auto given = std::dynamic_pointer_cast<TavColorPresetItem>(color)) m_color = std::move(given);
+    replaceColorItem(m_color, std::dynamic_pointer_cast<TavColorPresetItem>(color));
 }
 
 // ---------------------------------------------------------------------------------------------

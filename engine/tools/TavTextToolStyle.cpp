@@ -86,6 +86,7 @@ void TavTextTool::commonInit()
 void TavTextTool::buildProperties()
 {
     TavTool::buildProperties();
+    addColorSlot();
     const auto& props = properties();
     props->addObjectNamedDefaultObjectNameNilAllowed(kFontFamilyKey, kDefaultFontFamilyName, true);
     props->addObjectNamedDefaultObjectNameNilAllowed(kFontTypefaceKey, kDefaultFontTypefaceName, true);

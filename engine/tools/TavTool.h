@@ -27,6 +27,7 @@
 #include <vector>
 
 class TavBrushPresetItem;
+class TavColorPresetItem;
 class TavEvent;
 class TavToolImageLink;
 class TavImageHelper;
@@ -406,11 +407,18 @@ protected:
     // its editor edits the tool's brush itself, and a brush picked there becomes the tool's. For
     // the kinds that paint with a brush, from their buildProperties.
     void addBrushSlot();
+    // The colour likewise, as the object slot "color", for the colour buttons of the options bar
+    // and the Colors panel; for the kinds that take a colour.
+    void addColorSlot();
     void readDictionary(const QVariantMap& dictionary) override;
     // Registers symmHorizontal and symmVertical as actions of the options bar.
     void buildSymmetryProperties();
     // YES while sub-objects are handed over by a read or a copy: setters only store them.
     static bool isTransferringSubObjects();
+    // The kinds' colour setter: stores a colour other than the held one and, unless it is handed
+    // over, tells of the replaced "color", so that colour buttons and the bar follow. A null
+    // colour changes nothing.
+    void replaceColorItem(std::shared_ptr<TavColorPresetItem>& held, std::shared_ptr<TavColorPresetItem> color);
     // The brushes library's "recent brush" of a brush the tool stops using.
     static void handOverRecentBrush(const std::shared_ptr<TavPresetItem>& brush);
 

@@ -83,6 +83,24 @@ void TavTool::addBrushSlot()
         });
 }
 
+void TavTool::addColorSlot()
+{
+    properties()->addObjectNamedNilAllowed(QStringLiteral("color"), false);
+    registerObjectAccessors(
+        QStringLiteral("color"),
+        [this] {
+            if (!colorItem()) {
+                const SubObjectTransfer transfer;
+                setColorItem(TavColorPresetItem::blackColor());
+            }
+            return std::static_pointer_cast<TavPropertyObject>(colorItem());
+        },
+        [this](const std::shared_ptr<TavPropertyObject>& object) {
+            const auto color = std::dynamic_pointer_cast<TavColorPresetItem>(object);
+            if (color && color != colorItem()) setColorItem(color);
+        });
+}
+
 void TavTool::readDictionary(const QVariantMap& dictionary)
 {
     {
@@ -137,6 +155,13 @@ void TavTool::setGradient(const std::shared_ptr<TavPresetItem>& gradient)
     resetFavouritePresetIdentifier();
     setGradientItem(gradient);
     objectChanged(QStringLiteral("gradient"));
+}
+
+void TavTool::replaceColorItem(std::shared_ptr<TavColorPresetItem>& held, std::shared_ptr<TavColorPresetItem> color)
+{
+    if (!color || color == held) return;
+    held = std::move(color);
+    if (!isTransferringSubObjects()) objectChanged(QStringLiteral("color"));
 }
 
 void TavTool::objectChanged(const QString& key)

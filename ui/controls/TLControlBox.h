@@ -5,6 +5,14 @@
 // distance from the bottom edge, and the width-sizable ones follow the box's width changes by the
 // same amount. A box is no control: the binding walk descends into it and finds the controls by
 // the names the box hands on to them.
+//
+// Sizing from content: once bound, a box widens every part that shows text (caption, number field,
+// pop-up) that is narrower than its content in its font needs (the control's size hint: the
+// caption's text, the widest value of the field's range, the longest option), and moves the parts
+// right of it by as much. The next field, pop-up or slider after it gives up the room it does not
+// need first (a slider down to 40 points, a field or pop-up down to its content); the box grows by
+// the rest. Nothing else ever narrows, so a box laid out wide enough keeps the frames its
+// class gives it.
 
 #include "platform/TavGeometry.h"
 #include "ui/controls/TLControlSize.h"
@@ -37,8 +45,19 @@ public:
     // The caption, or null for a box without one.
     TLLabel* label() const { return m_caption; }
 
-    // Laid out by a Qt layout, a box asks for the frame it was made with and keeps its height.
+    // Laid out by a Qt layout, a box asks for the frame it was made with (or grew to) and keeps
+    // its height.
     QSize sizeHint() const override { return m_createdSize; }
+
+    // Widens the parts that show text to their content; see above.
+    void fitToContents();
+    // A part whose content changed (a caption's text, a control's binding) has its box fitted.
+    static void partContentChanged(const QWidget* part);
+    // The caption's width its text needs; 0 for a box without a caption.
+    int captionContentWidth() const;
+    // Widens the caption to the width, moving the parts right of it: a column of boxes aligns its
+    // captions at the widest.
+    void widenCaptionTo(int width);
 
 protected:
     enum class Sizing { Fixed, WidthSizable };
@@ -107,6 +126,9 @@ private:
     };
 
     void prepareCaption(TLLabel* label, const TavRect& frame);
+    // Widens the child to the width, moving the children that start right of its old right edge
+    // by the growth, and the box with them.
+    void widenChildTo(const QWidget* child, double width);
     void prepareValueButton(QPushButton* button, const TavRect& frame);
     void apply(const Placement& placement);
 

@@ -1,6 +1,7 @@
 #include "ui/controls/TLLabel.h"
 
 #include "engine/text/TavTextLayout.h"
+#include "ui/controls/TLControlBox.h"
 #include "ui/controls/TLThemeDrawing.h"
 #include "ui/controls/TLThemeFont.h"
 #include "util/TavColorAdditions.h"
@@ -24,13 +25,16 @@ TLLabel::TLLabel(QWidget* parent, TLControlSize size) : QWidget(parent), m_contr
     // Nothing to edit and no background of its own: the caption shows through to its box.
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::NoFocus);
+    setLineBreakMode(m_lineBreakMode);
 }
 
 void TLLabel::setStringValue(const QString& text)
 {
     m_stringValue = text;
-    // The size hint follows the text: a layout gives the label the width of its new text.
+    // The size hint follows the text: a layout gives the label the width of its new text, and a
+    // box widens it.
     updateGeometry();
+    TLControlBox::partContentChanged(this);
     update();
 }
 
@@ -43,6 +47,8 @@ void TLLabel::setAlignment(Qt::Alignment alignment)
 void TLLabel::setLineBreakMode(LineBreakMode mode)
 {
     m_lineBreakMode = mode;
+    // A one-line caption is never squeezed below its text by a layout; a wrapping one may be.
+    setSizePolicy(mode == LineBreakMode::Clipping ? QSizePolicy::Minimum : QSizePolicy::Preferred, QSizePolicy::Preferred);
     update();
 }
 

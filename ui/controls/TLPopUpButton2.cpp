@@ -12,14 +12,19 @@
 #include "platform/TavModifierFlags.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavTypeName.h"
+#include "ui/controls/TLControlBox.h"
 #include "ui/controls/TLThemeDrawing.h"
 #include "ui/controls/TLThemeFont.h"
 #include "util/TavColorAdditions.h"
 #include "util/TavResources.h"
 
 #include <QAction>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 // The title's cell leaves room for the arrow on the right.
@@ -93,6 +98,9 @@ void TLPopUpButton2::finishBinding()
     connect(menu(), &QMenu::aboutToShow, this, &TLPopUpButton2::menuWillOpen, Qt::UniqueConnection);
     connect(menu(), &QMenu::aboutToHide, this, &TLPopUpButton2::menuDidClose, Qt::UniqueConnection);
     connect(menu(), &QMenu::hovered, this, &TLPopUpButton2::menuWillHighlightItem, Qt::UniqueConnection);
+    // The options are known now: the box makes room for the longest.
+    updateGeometry();
+    TLControlBox::partContentChanged(this);
 }
 
 void TLPopUpButton2::loadItems() { throw TavUnimplemented("loadItems: in " + demangledTypeName(typeid(*this)).toStdString()); }
@@ -180,6 +188,19 @@ QRectF TLPopUpButton2::titleRectForBounds(const QRectF& bounds) const
     const QRectF cell = bounds.adjusted(kTitleInset, 0, -arrowRoom, 0);
     const double lift = m_controlSize == TLControlSize::Small ? 1 : 2;
     return themedrawing::centredTitleRect(cell, titleOfSelectedItem(), attributedTitleWithColor({}).font, lift);
+}
+
+QSize TLPopUpButton2::sizeHint() const
+{
+    const QFontMetricsF metrics(attributedTitleWithColor({}).font);
+    double widest = 0;
+    for (const QAction* item : itemArray())
+        if (!item->isSeparator()) widest = std::max(widest, metrics.horizontalAdvance(item->text()));
+    const QRectF bounds(0, 0, 1000, TLPlatformPopUpButton::sizeHint().height());
+    // What the face and the title rectangle leave of the bounds, on both sides together.
+    const QRectF face = drawingRectForBounds(bounds);
+    const double chrome = bounds.width() - face.width() + kTitleInset + m_arrowImage.width() + 2 * kArrowMargin;
+    return {int(std::ceil(widest + chrome)) + 2, TLPlatformPopUpButton::sizeHint().height()};
 }
 
 void TLPopUpButton2::setLineBreakMode(Qt::TextElideMode mode)

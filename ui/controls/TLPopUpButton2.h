@@ -46,6 +46,8 @@ public:
     virtual void loadItems();
     // Removes every item and disables the button.
     void clearItems();
+    // Wide enough for the longest item's title beside the arrow.
+    QSize sizeHint() const override;
 
     // Observer.
     void propertyValueChanged(const TavNotification& notification);

@@ -9,11 +9,13 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -50,6 +52,18 @@ void TLSimpleTextField::commonInit()
                            cssColor(disabledBackground)));
     setAlignment(Qt::AlignCenter);
     setAttribute(Qt::WA_MacShowFocusRect, false);
+}
+
+int TLSimpleTextField::contentWidthForTexts(const QStringList& texts) const
+{
+    const QFontMetricsF metrics(font());
+    double widest = 0;
+    for (const QString& shown : texts) widest = std::max(widest, metrics.horizontalAdvance(shown));
+    // The border and padding of the style sheet, the line edit's own margin on each side, and a
+    // caret's room.
+    constexpr int kChrome = 2 * (1 + 2 + 2) + 2;
+    const QMargins margins = textMargins();
+    return int(std::ceil(widest)) + kChrome + margins.left() + margins.right();
 }
 
 void TLSimpleTextField::setStringValue(const QString& text)

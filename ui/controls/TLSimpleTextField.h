@@ -41,6 +41,9 @@ public:
     static void endEditingInWindow(QWidget* widget);
 
     bool keyDownWithEvent(QKeyEvent* event) override;
+    // The field's width that shows the widest of the texts whole, in its font, inside its border
+    // and padding.
+    int contentWidthForTexts(const QStringList& texts) const;
 
     // Move the focus to the next or previous field; false when none was found.
     bool selectNextKeyView();

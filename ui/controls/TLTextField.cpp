@@ -9,6 +9,7 @@
 #include "platform/TavLocalization.h"
 #include "platform/TavModifierFlags.h"
 #include "platform/TavNotificationCenter.h"
+#include "ui/controls/TLControlBox.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -48,6 +49,17 @@ void TLTextField::configureFromProperty(const TLControlConfiguration& configurat
         [this](const TavNotification& n) { documentWillResignActive(n); });
     m_activeToolDidChangeObserver =
         TavObserver::observeNotificationTargetSelector(TavActiveToolDidChange, self, [this](const TavNotification& n) { activeToolDidChange(n); });
+    TLControlBox::partContentChanged(this);
+}
+
+QSize TLTextField::sizeHint() const
+{
+    QStringList texts{text()};
+    if (m_property) {
+        texts << m_property->displayValue(m_property->minimumValue()) << m_property->displayValue(m_property->maximumValue())
+              << m_property->disabledString() << m_property->maxString();
+    }
+    return {contentWidthForTexts(texts), TLSimpleTextField::sizeHint().height()};
 }
 
 void TLTextField::updateTitle() { setStringValue(m_property ? m_property->displayValue(m_property->value()) : QString()); }

@@ -48,6 +48,9 @@ public:
     static double numberFromExtractedText(const QString& text);
 
     bool keyDownWithEvent(QKeyEvent* event) override;
+    // Wide enough for the widest text the bound property can show: its value at either end of
+    // its range and now, in the display unit, and its substitute words.
+    QSize sizeHint() const override;
 
     // Observers.
     void propertyValueChanged(const TavNotification& notification);

@@ -39,6 +39,7 @@ public:
 protected:
     void windowDidLoad() override;
     QStringList parameterKeys() const override;
+    const char* captionTable() const override { return "Adjustments"; }
     QWidget* makeMainView() override;
     void windowWillClose() override;
     void propertyValueChanged(const TavProperty& property) override;

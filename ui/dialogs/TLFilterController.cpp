@@ -196,7 +196,8 @@ void TLFilterController::windowDidLoad()
     scroller->setRows(rows);
     column->addWidget(scroller);
     m_strip = new TLDialogStrip(m_mainView);
-    m_strip->setFixedWidth(kWindowWidth);
+    // As wide as the rows, which are as wide as their widest caption and value need.
+    m_strip->setMinimumWidth(kWindowWidth);
     column->addWidget(m_strip);
 
     if (const auto properties = boundProperties()) {
@@ -205,6 +206,7 @@ void TLFilterController::windowDidLoad()
         for (const QVariantMap& slot : properties->objects()) addObjectRow(slot.value(QStringLiteral("objectName")).toString());
         properties->configureView(m_mainView);
         properties->configureObjectView(m_mainView);
+        propertyrows::alignCaptions(m_rows.values());
     }
     addStrip();
     // The running filter's own name, with its ellipsis, as its menu item and undo step carry it.
@@ -219,14 +221,15 @@ QWidget* TLFilterController::makeMainView() { return new TLFilterMainView(this);
 
 void TLFilterController::addRow(const QString& key, const TavProperty& property)
 {
-    TLControlBox* box = propertyrows::makeBoxForProperty(key, property, filterwindow::kRowWidth, m_mainView);
+    TLControlBox* box = propertyrows::makeBoxForProperty(key, property, filterwindow::kRowWidth, m_mainView, captionTable());
     m_rowsLayout->addWidget(box);
     m_rows.insert(key, box);
 }
 
 void TLFilterController::addObjectRow(const QString& slotName)
 {
-    TLControlBox* box = propertyrows::makeBoxForObject(slotName, boundProperties()->objectNamed(slotName), filterwindow::kRowWidth, m_mainView);
+    TLControlBox* box =
+        propertyrows::makeBoxForObject(slotName, boundProperties()->objectNamed(slotName), filterwindow::kRowWidth, m_mainView, captionTable());
     if (!box) return;
     m_rowsLayout->addWidget(box);
     m_rows.insert(slotName, box);

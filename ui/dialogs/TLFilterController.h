@@ -106,6 +106,8 @@ protected:
     virtual void windowDidLoad();
     // The keys that get a row, in order.
     virtual QStringList parameterKeys() const;
+    // The string table of the rows' captions.
+    virtual const char* captionTable() const { return "Filters"; }
     // The background the rows and the strip stand on.
     virtual QWidget* makeMainView();
     // A parameter of the bound set changed (after registerForPropertyChanges).

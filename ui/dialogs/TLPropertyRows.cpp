@@ -5,6 +5,7 @@
 #include "engine/values/TavGradientPresetItem.h"
 #include "engine/values/TavImagePresetItem.h"
 #include "ui/controls/TLBitmaskCheckBoxBox.h"
+#include "platform/TavLocalization.h"
 #include "ui/controls/TLCheckBoxWideBox.h"
 #include "ui/controls/TLColorButtonWideBox.h"
 #include "ui/controls/TLGradientButtonWideBox.h"
@@ -12,6 +13,8 @@
 #include "ui/controls/TLPopUpButtonWideBox.h"
 #include "ui/controls/TLSliderTextFieldWideBox.h"
 #include "ui/dialogs/TLBoundControls.h"
+
+#include <algorithm>
 
 namespace propertyrows {
 namespace {
@@ -22,7 +25,7 @@ Box* makeBox(int width, QWidget* parent)
 }
 }  // namespace
 
-TLControlBox* makeBoxForProperty(const QString& key, const TavProperty& property, int width, QWidget* parent)
+TLControlBox* makeBoxForProperty(const QString& key, const TavProperty& property, int width, QWidget* parent, const char* table)
 {
     TLControlBox* box = nullptr;
     // An option list whose property names the values it accepts is a bit set: any mix of the
@@ -36,11 +39,12 @@ TLControlBox* makeBoxForProperty(const QString& key, const TavProperty& property
     else
         box = makeBox<TLSliderTextFieldWideBox>(width, parent);
     box->setPropertyName(key);
-    box->setLabelString(property.title());
+    box->setLabelString(TavLocalization::tr(table, property.title()));
     return box;
 }
 
-TLControlBox* makeBoxForObject(const QString& slotName, const std::shared_ptr<TavPropertyObject>& object, int width, QWidget* parent)
+TLControlBox* makeBoxForObject(const QString& slotName, const std::shared_ptr<TavPropertyObject>& object, int width, QWidget* parent,
+                               const char* table)
 {
     TLControlBox* box = nullptr;
     if (std::dynamic_pointer_cast<TavColorPresetItem>(object))
@@ -49,8 +53,17 @@ TLControlBox* makeBoxForObject(const QString& slotName, const std::shared_ptr<Ta
         box = makeBox<TLGradientButtonWideBox>(width, parent);
     else if (std::dynamic_pointer_cast<TavImagePresetItem>(object))
         box = makeBox<TLPatternButtonBox>(width, parent);
-    if (box) box->setPropertyName(slotName);
+    if (!box) return nullptr;
+    box->setPropertyName(slotName);
+    box->setLabelString(TavLocalization::tr(table, slotName));
     return box;
+}
+
+void alignCaptions(const QList<TLControlBox*>& rows)
+{
+    int widest = 0;
+    for (const TLControlBox* row : rows) widest = std::max(widest, row->captionContentWidth());
+    for (TLControlBox* row : rows) row->widenCaptionTo(widest);
 }
 
 }  // namespace propertyrows

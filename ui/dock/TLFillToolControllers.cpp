@@ -29,6 +29,7 @@ QWidget* buildFillBar(Bar& bar, std::optional<FillValueButton> valueButton, cons
 {
     TLOptionsBarLayout layout;
     if (valueButton) layout.addObjectButton(QString::fromLatin1(valueButton->className), QString::fromLatin1(valueButton->key), kFillValueButtonSize);
+    layout.addToolColorButton(bar);
     layout.addToolOptions(bar, keys);
     if constexpr (std::is_base_of_v<TLManagedFillToolController, Bar>) {
         layout.addSpacing();
@@ -44,6 +45,7 @@ template<class Bar>
 QWidget* buildBucketBar(Bar& bar, const std::vector<TLBarOption>& bucketKeys)
 {
     TLOptionsBarLayout layout;
+    layout.addToolColorButton(bar);
     layout.addToolOptions(bar, {"mode", "opacity"});
     TLOptionsBarLayout bucket = layout.addGroup(QStringLiteral("bucketView"));
     bucket.addToolOptions(bar, bucketKeys);

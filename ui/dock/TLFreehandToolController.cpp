@@ -33,7 +33,7 @@ struct FreehandParts {
     bool loadPaint = false;
 };
 
-// The brush, size, opacity, drawing mode with its from-centre option, the tool's own option, the
+// The brush, the colour, size, opacity, drawing mode with its from-centre option, the tool's own option, the
 // load-paint button, then the symmetry and smoothing buttons.
 QWidget* buildFreehandLayout(TLToolOptions2Controller& owner, const FreehandParts& parts)
 {
@@ -41,6 +41,7 @@ QWidget* buildFreehandLayout(TLToolOptions2Controller& owner, const FreehandPart
     TLOptionsBarLayout layout;
     // The tool's brush, whose click opens the brush editor on it.
     layout.addObjectButton(QStringLiteral("TLBrushButton"), QStringLiteral("brush"), kBrushButtonSize);
+    layout.addToolColorButton(bar);
     const auto size = layout.addField(QString(), QStringLiteral("Size"));
     bar.setSizeControls({size.caption, size.field, size.stepper});
     layout.addField(QStringLiteral("opacity"), QStringLiteral("Opacity"));

@@ -13,23 +13,34 @@
 #include "ui/dock/TLToolOptions2Controller.h"
 #include "ui/dock/TLToolOptionsRegistry.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
 const QString kOptionsLayoutName = QStringLiteral("TLOptions2");
 
-// A light grey strip whose whole area is the options view the bars are placed in.
+// A light grey strip whose whole area is the options view the bars are placed in. A bar wider than
+// the window scrolls sideways under a thin scroll bar rather than squeezing its controls.
 QWidget* buildOptionsLayout(TLOptions2Controller& owner)
 {
     auto* view = new TLLightGrayView;
     view->setObjectName(kOptionsLayoutName);
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* optionsView = new QWidget(view);
+    auto* scroller = new QScrollArea(view);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroller->horizontalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar:horizontal { height: 4px; }"));
+    scroller->viewport()->setAutoFillBackground(false);
+    auto* optionsView = new QWidget;
     optionsView->setObjectName(QStringLiteral("optionsView"));
     auto* optionsLayout = new QVBoxLayout(optionsView);
     optionsLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(optionsView);
+    scroller->setWidget(optionsView);
+    layout->addWidget(scroller);
     owner.setOptionsView(optionsView);
     return view;
 }

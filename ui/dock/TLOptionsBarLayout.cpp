@@ -7,7 +7,6 @@
 #include "ui/controls/TLCheckBox.h"
 #include "ui/controls/TLCheckBoxBox.h"
 #include "ui/controls/TLDragLabel.h"
-#include "ui/controls/TLLabel.h"
 #include "ui/controls/TLPopUpButton2.h"
 #include "ui/controls/TLPopUpButtonBox.h"
 #include "ui/controls/TLPropertyObjectButton.h"
@@ -18,24 +17,16 @@
 #include "ui/controls/TLViewRegistry.h"
 #include "ui/dock/TLToolOptions2Controller.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
 
-#include <algorithm>
-
 namespace {
-// The boxes are made at their nominal height; the row centres them in the bar.
+// The boxes are made at their nominal height; the row centres them in the bar. Captions, fields
+// and pop-ups start at no width: each box widens them to their text once it is bound.
 constexpr int kBoxHeight = 30;
-constexpr int kFieldWidth = 62;
-constexpr int kPopUpWidth = 140;
+constexpr int kCaptionWidth = 1;
+constexpr int kFieldWidth = 20;
+constexpr int kPopUpWidth = 30;
 constexpr int kSegmentWidth = 150;
-
-// A caption just wide enough for its text in the boxes' small caption font.
-int captionWidth(const QString& caption)
-{
-    static const QFont font = TLLabel(nullptr, TLControlSize::Small).attributedTitleWithColor({}).font;
-    return std::max(20, QFontMetrics(font).horizontalAdvance(caption) + 8);
-}
 }  // namespace
 
 TLOptionsBarLayout::TLOptionsBarLayout() : TLOptionsBarLayout(new QWidget) { m_view->setFixedHeight(kBarHeight); }
@@ -49,9 +40,8 @@ TLOptionsBarLayout::TLOptionsBarLayout(QWidget* view) : m_view(view)
 
 TLOptionsBarLayout::FieldControls TLOptionsBarLayout::addField(const QString& key, const QString& caption)
 {
-    const int labelWidth = captionWidth(caption);
-    auto* box = new TLTextFieldStepperBox(QRect(0, 0, labelWidth + 52 + kFieldWidth, kBoxHeight), m_view);
-    box->setLabelWidth(labelWidth);
+    auto* box = new TLTextFieldStepperBox(QRect(0, 0, kCaptionWidth + 52 + kFieldWidth, kBoxHeight), m_view);
+    box->setLabelWidth(kCaptionWidth);
     box->setLabelString(caption);
     box->setPropertyName(key);
     m_row->addWidget(box);
@@ -60,9 +50,8 @@ TLOptionsBarLayout::FieldControls TLOptionsBarLayout::addField(const QString& ke
 
 TLPopUpButton2* TLOptionsBarLayout::addPopUp(const QString& key, const QString& caption)
 {
-    const int labelWidth = captionWidth(caption);
-    auto* box = new TLPopUpButtonBox(QRect(0, 0, labelWidth + 20 + kPopUpWidth, kBoxHeight), m_view);
-    box->setLabelWidth(labelWidth);
+    auto* box = new TLPopUpButtonBox(QRect(0, 0, kCaptionWidth + 20 + kPopUpWidth, kBoxHeight), m_view);
+    box->setLabelWidth(kCaptionWidth);
     box->setLabelString(caption);
     box->setPropertyName(key);
     m_row->addWidget(box);
@@ -71,9 +60,8 @@ TLPopUpButton2* TLOptionsBarLayout::addPopUp(const QString& key, const QString& 
 
 TLCheckBox* TLOptionsBarLayout::addCheckBox(const QString& key, const QString& caption)
 {
-    const int labelWidth = captionWidth(caption);
-    auto* box = new TLCheckBoxBox(QRect(0, 0, labelWidth + 50, kBoxHeight), m_view);
-    box->setLabelWidth(labelWidth);
+    auto* box = new TLCheckBoxBox(QRect(0, 0, kCaptionWidth + 50, kBoxHeight), m_view);
+    box->setLabelWidth(kCaptionWidth);
     box->setLabelString(caption);
     box->setPropertyName(key);
     m_row->addWidget(box);
@@ -119,6 +107,12 @@ QWidget* TLOptionsBarLayout::addObjectButton(const QString& className, const QSt
     button->setFixedSize(size);
     m_row->addWidget(button);
     return button;
+}
+
+void TLOptionsBarLayout::addToolColorButton(const TLToolOptions2Controller& bar)
+{
+    const auto tool = bar.tool();
+    if (tool && tool->needsColor() && !tool->separatedColor()) addObjectButton(QStringLiteral("TLColorButton"), QStringLiteral("color"), QSize(28, 24));
 }
 
 TLButton* TLOptionsBarLayout::addActionButton(const QString& title, const QString& actionName)

@@ -67,6 +67,9 @@ public:
     void addToolOptions(const TLToolOptions2Controller& bar, const std::vector<TLBarOption>& options);
     // A value button of the registered class (TLGradientButton, ...) for the object slot of the key.
     QWidget* addObjectButton(const QString& className, const QString& key, const QSize& size);
+    // The button of the tool's colour, whose click opens the shared colour editor on it, when the
+    // bar's tool paints with the current colour (not the eraser, which keeps a colour of its own).
+    void addToolColorButton(const TLToolOptions2Controller& bar);
     // A button that performs the property set's action of the name.
     TLButton* addActionButton(const QString& title, const QString& actionName);
     // A button that calls the function with itself when clicked.

@@ -54,6 +54,8 @@ constexpr double kThumbnailsOnlyHeight = 513;
 const QRect kSegmentAccessory(8, 4, 49, 12);
 constexpr double kSegmentViewHeight = 12;
 constexpr int kRowWidth = 280;
+// The string table of the rows' captions.
+constexpr const char* kCaptionTable = "BrushEditor";
 constexpr int kCurveButtonSize = 20;
 
 constexpr int kStripModeStamps = 1;
@@ -535,7 +537,8 @@ TLGenericPresetViewerController& TLBrushEditorController::presetViewerController
 void TLBrushEditorController::addRows(QWidget* view, const TavProperties& set, const QStringList& keys)
 {
     for (const QString& key : keys)
-        if (const auto property = set.propertyForKey(key); property && key != be::kKeyboardUnitKey) be::column(view)->append(propertyrows::makeBoxForProperty(key, *property, be::kRowWidth, view));
+        if (const auto property = set.propertyForKey(key); property && key != be::kKeyboardUnitKey)
+            be::column(view)->append(propertyrows::makeBoxForProperty(key, *property, be::kRowWidth, view, be::kCaptionTable));
 }
 
 QWidget* TLBrushEditorController::buildTipMarkers(QWidget* parent, bool sizeOnly)
@@ -667,7 +670,8 @@ QWidget* TLBrushEditorController::buildPage(int page, const TavBrushPresetItem& 
         addRows(m_dynamicsMainView, set, main);
         addRows(m_dynamicsColorView, set, colour);
         if (const auto dynamicColor = prototype.dynamicColor())
-            if (TLControlBox* box = propertyrows::makeBoxForObject(QStringLiteral("dynamicColor"), dynamicColor, be::kRowWidth, m_dynamicsColorView))
+            if (TLControlBox* box =
+                    propertyrows::makeBoxForObject(QStringLiteral("dynamicColor"), dynamicColor, be::kRowWidth, m_dynamicsColorView, be::kCaptionTable))
                 be::column(m_dynamicsColorView)->append(box);
         buildCurveButtons(m_dynamicsMainView);
         buildCurveButtons(m_dynamicsColorView);

@@ -2,13 +2,17 @@
 
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetManager.h"
+#include "engine/presets/TavPresetTool.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavObserver.h"
+#include "engine/properties/TavProperties.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavColorsPresetContainer.h"
+#include "ui/controls/TLColorButton.h"
 #include "ui/dock/TLDockRegistry.h"
 #include "ui/presets/TLPresetPanelViews.h"
 
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -23,6 +27,8 @@ std::shared_ptr<TLSwatchesPanelController> TLSwatchesPanelController::create()
     std::shared_ptr<TLSwatchesPanelController> panel(new TLSwatchesPanelController);
     panel->m_recentColorObserver = TavObserver::observeNotificationTargetSelector(TavRecentlyUsedColorChangedNotification, panel,
                                                                                   &TLSwatchesPanelController::recentColorDidChange);
+    panel->m_activeToolObserver =
+        TavObserver::observeNotificationTargetSelector(TavActiveToolDidChange, panel, &TLSwatchesPanelController::activeToolDidChange);
     panel->viewDidLoad();
     return panel;
 }
@@ -41,11 +47,19 @@ void TLSwatchesPanelController::loadInterface()
     auto* layout = new QVBoxLayout(m_masterView);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(0, 0, 0, 0);
+    head->setSpacing(1);
+    m_colorWell = new TLColorButton(m_masterView);
+    m_colorWell->setFlat(true);
+    m_colorWell->setFixedSize(kRecentColorsHeight, kRecentColorsHeight);
+    head->addWidget(m_colorWell);
     const presetpanel::ScrolledViewer recent = presetpanel::makeScrolledViewer(m_masterView);
     recent.scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     recent.scrollView->setFixedHeight(kRecentColorsHeight);
     m_recentColorsViewerCollectionView = recent.collectionView;
-    layout->addWidget(recent.scrollView);
+    head->addWidget(recent.scrollView, 1);
+    layout->addLayout(head);
     const presetpanel::ScrolledViewer swatches = presetpanel::makeScrolledViewer(m_masterView);
     m_presetViewerCollectionScrollView = swatches.scrollView;
     m_presetViewerCollectionView = swatches.collectionView;
@@ -80,6 +94,17 @@ void TLSwatchesPanelController::viewDidLoad()
     TLPanelDragAndDropController::viewDidLoad();
     configureDragAndDrop();
     configureRecentColorCollectionView();
+    bindColorWell();
+}
+
+void TLSwatchesPanelController::activeToolDidChange(const TavNotification&) { bindColorWell(); }
+
+void TLSwatchesPanelController::bindColorWell()
+{
+    const auto tools = TavPresetManager::sharedInstance().toolsContainer();
+    const auto tool = tools ? tools->activeToolWithColor() : nullptr;
+    if (m_colorWell && tool && tool->properties()->hasObjectNamed(QStringLiteral("color")))
+        m_colorWell->configureFromProperty(TLObjectSlotBinding{QStringLiteral("color"), tool->properties()});
 }
 
 void TLSwatchesPanelController::configureDragAndDrop()

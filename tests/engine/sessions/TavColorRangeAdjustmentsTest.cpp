@@ -2,6 +2,7 @@
 // canvas, selective colour and selective HSL: their properties, what their operations receive,
 // the boundaries' order and the resets.
 
+#include "platform/TavLocalization.h"
 #include "tests/engine/sessions/SessionFixture.h"
 
 #include "engine/adjustments/TavHueSaturationAdjustment.h"
@@ -168,7 +169,8 @@ TEST_F(ColorRangeAdjustmentTest, HueSaturationBuildsItsFiftyNinePropertiesInOrde
         SCOPED_TRACE(qPrintable(colorKeys[i]));
         const auto property = adjustment->properties()->propertyForKey(colorKeys[i]);
         const float limit = i % 3 == 0 ? 180 : 100;
-        EXPECT_EQ(property->title(), colorKeys[i]);
+        // Titled with its key as the string table shows it.
+        EXPECT_EQ(property->title(), TavLocalization::tr("Adjustments", colorKeys[i]));
         EXPECT_EQ(property->minimumValue(), -limit);
         EXPECT_EQ(property->maximumValue(), limit);
         EXPECT_EQ(property->value(), 0);
@@ -234,7 +236,7 @@ TEST_F(ColorRangeAdjustmentTest, SelectiveKindsBuildTheirKeysAndRanges)
     EXPECT_EQ(all.mid(all.size() - colorKeys.size()), colorKeys);
     for (const QString& key : inkKeys) {
         const auto property = selectiveColor->properties()->propertyForKey(key);
-        EXPECT_EQ(property->title(), key);
+        EXPECT_EQ(property->title(), TavLocalization::tr("Adjustments", key));
         EXPECT_EQ(property->minimumValue(), -100);
         EXPECT_EQ(property->maximumValue(), 100);
         EXPECT_TRUE(property->biDirectional());

@@ -1,6 +1,7 @@
 // The parameters of the parametric and levels adjustments: each kind's properties against its
 // published table, the values their operations receive, and their resets.
 
+#include "platform/TavLocalization.h"
 #include "tests/engine/sessions/SessionFixture.h"
 
 #include "ui/dialogs/TLAdjustmentController.h"
@@ -263,7 +264,7 @@ TEST_F(ParametricAdjustmentTest, EveryKindsPropertiesAndOperationValuesFollowIts
             SCOPED_TRACE(row.key);
             const auto property = adjustment->properties()->propertyForKey(QString::fromLatin1(row.key));
             ASSERT_TRUE(property);
-            EXPECT_EQ(property->title(), row.title);
+            EXPECT_EQ(property->title(), TavLocalization::tr("Adjustments", row.title));
             EXPECT_FLOAT_EQ(property->minimumValue(), float(row.minimum));
             EXPECT_FLOAT_EQ(property->maximumValue(), float(row.maximum));
             EXPECT_FLOAT_EQ(property->defaultValue(), float(row.defaultValue));

@@ -26,6 +26,7 @@
 #include "tests/engine/image/LayerTreeFixture.h"
 #include "tests/support/RequestRecorder.h"
 #include "tests/support/WindowManagerOnDisplay.h"
+#include "tests/ui/controls/ReadableBoxes.h"
 #include "engine/adjustments/TavAdjustment2.h"
 #include "engine/filters/TavGaussianBlurFilter.h"
 #include "engine/tools/TavAdjustmentTool.h"
@@ -286,14 +287,53 @@ TEST_F(FilterWindowTest, EveryAdjustmentWindowClassOpensAFormBoundToItsParameter
     EXPECT_EQ(opened, names);
 }
 
+// Every filter window the Filter menu opens, and every adjustment window, over its own filter or
+// adjustment: each row's caption is a human title from the string tables, and every caption,
+// field and pop-up is as wide as its widest content (Twirl's centre of 800 px, a blur's 500 px).
+TEST_F(FilterWindowTest, EveryFilterWindowsRowsShowHumanCaptionsAndWholeNumbers)
+{
+    for (const QVariantMap& row : TavFilterable::getAllDicts()) {
+        const QString className = row.value(QStringLiteral("uniqId")).toString();
+        if (!TavFilterable::isFilterClassAvailable(className)) continue;
+        SCOPED_TRACE(className.toStdString());
+        const auto window = openFilter(className);
+        if (!window) {
+            if (image->isFiltering()) image->sessions().cancelFilter();
+            continue;
+        }
+        window->show();
+        EXPECT_EQ(readableboxes::unreadableParts(*window), "");
+        window->close();
+        if (image->isFiltering()) image->sessions().cancelFilter();
+    }
+}
+
+TEST_F(FilterWindowTest, EveryAdjustmentWindowsRowsShowHumanCaptionsAndWholeNumbers)
+{
+    const QStringList kinds{"TavBlackAndWhiteAdjustment", "TavBriConAdjustment", "TavColorBalanceAdjustment", "TavColorToTransparencyAdjustment",
+                            "TavCurvesAdjustment", "TavExposureGammaAdjustment", "TavGradientMapAdjustment", "TavHueSaturationAdjustment",
+                            "TavLevelsAdjustment", "TavPosterizeAdjustment", "TavSelectiveColorAdjustment", "TavSelectiveHSLAdjustment",
+                            "TavShadowsHighlightsAdjustment", "TavTemperatureTintAdjustment", "TavThresholdAdjustment", "TavVibranceAdjustment"};
+    for (const QString& kind : kinds) {
+        SCOPED_TRACE(kind.toStdString());
+        const auto window = openQuickAdjustment(kind);
+        ASSERT_TRUE(window);
+        window->show();
+        EXPECT_EQ(readableboxes::unreadableParts(*window), "");
+        window->close();
+        image->sessions().endQuickAdjustment();
+    }
+}
+
 TEST_F(FilterWindowTest, TheStripStandsWhereTheBasesPutIt)
 {
     const auto window = openFilter("TavGaussianBlurFilter");
     ASSERT_TRUE(window);
     window->show();
     const QWidget& main = *window->mainView();
+    // The base's width, or more where a row's caption and value need it; the strip spans it.
     const double w = main.width();
-    EXPECT_EQ(w, TLFilterController::kWindowWidth);
+    EXPECT_GE(w, TLFilterController::kWindowWidth);
     EXPECT_EQ(partRect(*window->strip()->optionsView(), main), TavRect(0, 0, w, 36));
     EXPECT_EQ(partRect(*window->strip()->separator(), main), TavRect(0, 36, w, 1));
     EXPECT_EQ(partRect(*window->resetButton(), main), TavRect(10, 10, 34, 16));

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 class OptionsBarsTest : public CanvasToolTest {
@@ -53,7 +54,8 @@ protected:
         bar = TLToolOptionsRegistry::createWithClassName(barTool->controllerName());
         if (!bar) return nullptr;
         bar->setTool(barTool);
-        bar->view()->resize(1400, 33);
+        // As the options dock's scroller does, a bar wider than the window keeps its width.
+        bar->view()->resize(std::max(1400, bar->view()->minimumSizeHint().width()), 33);
         return std::dynamic_pointer_cast<Bar>(bar);
     }
 

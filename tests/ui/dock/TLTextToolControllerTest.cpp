@@ -14,6 +14,8 @@
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/text/TavFontManager.h"
+#include "ui/controls/TLColorButton.h"
+#include "ui/controls/TLColorEditors.h"
 #include "ui/controls/TLSegmentControl.h"
 #include "ui/controls/TLTextView.h"
 #include "ui/dock/TLTextToolController.h"
@@ -592,6 +594,50 @@ TEST_F(TextToolTest, WithoutAnEditorAStyleChangeRewritesTheSelectedLayers)
     setStyle(TavTextTool::kFontSizeKey, 50);
     EXPECT_EQ(activeText()->attributedString()->font()->pointSize, 50);
     EXPECT_EQ(details::undoTitle(*image->undoManager()), "Edit Text");
+}
+
+// The bar's colour button opens the shared colour editor on the tool's colour: an edit there
+// colours the typed text at once; without an open editor it recolours the selected text layers,
+// one step however many edits, and a colour picked in the editor does the same.
+TEST_F(TextToolTest, TheColourButtonColoursTheTypedTextAndTheSelectedLayers)
+{
+    std::shared_ptr<TavColorPresetItem> edited;
+    TLColorEditorDelegate* told = nullptr;
+    TLColorEditors::installSharedEditor([&](TLColorEditorDelegate* delegate, const std::shared_ptr<TavColorPresetItem>& color) {
+        told = delegate;
+        edited = color;
+    });
+    click({50, 60});
+    typeKeys(QStringLiteral("ab"));
+    editor()->setSelectedRange({0, 2});
+    TLColorButton* button = bar->fontColorButton();
+    ASSERT_TRUE(button);
+    button->click();
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(static_cast<TavPresetItem*>(edited.get()), tool->colorItem().get());
+    EXPECT_EQ(told, button);
+    edited->properties()->setFloatForKey(1, QStringLiteral("red"));
+    const auto colorAt = [&](const TavAttributedString& text, qint64 i) {
+        return text.attributeAtIndex(TavAttributedString::foregroundColorAttributeName, i).value<TavTextColor>().components;
+    };
+    EXPECT_EQ(colorAt(editor()->attributedString(), 0).red(), 1);
+    EXPECT_EQ(colorAt(editor()->attributedString(), 1).red(), 1);
+
+    bar->doneButton()->click();
+    ASSERT_FALSE(editor());
+    const QString before = details::undoTitle(*image->undoManager());
+    button->click();
+    for (const float green : {0.2f, 0.5f, 0.8f}) edited->properties()->setFloatForKey(green, QStringLiteral("green"));
+    EXPECT_FLOAT_EQ(colorAt(*activeText()->attributedString(), 0).green(), 0.8f);
+    EXPECT_EQ(details::undoTitle(*image->undoManager()), "Edit Text");
+    image->undoManager()->undo();
+    EXPECT_EQ(colorAt(*activeText()->attributedString(), 0).green(), 0) << "the three edits were one step";
+    EXPECT_EQ(details::undoTitle(*image->undoManager()), before);
+
+    button->colorObjectChanged(TavColorPresetItem::createWithRedGreenBlue(0, 0, 1));
+    EXPECT_EQ(colorAt(*activeText()->attributedString(), 1).blue(), 1);
+    EXPECT_EQ(colorAt(*activeText()->attributedString(), 1).red(), 0);
+    TLColorEditors::installSharedEditor({});
 }
 
 TEST_F(TextToolTest, CleanupClosesTheEditorAndItsTemporaryUndoManager)

@@ -21,9 +21,11 @@
 #include "engine/values/TavGradientPresetItem.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavUndoManager.h"
+#include "tests/ui/controls/ReadableBoxes.h"
 #include "tests/ui/dock/OptionsBarsFixture.h"
 #include "ui/controls/TLActionButton.h"
 #include "ui/controls/TLBrushButton.h"
+#include "ui/controls/TLColorButton.h"
 #include "ui/controls/TLGradientButton.h"
 #include "ui/controls/TLPopUpButton2.h"
 #include "ui/controls/TLStepper.h"
@@ -97,12 +99,13 @@ TEST_F(OptionsBarsTest, EveryToolsControllerNameMakesItsBarWhichLoadsItsLayoutAn
         const char* bar;
         const char* layout;
         bool brushSize;
+        bool colorButton = false;
     } rows[] = {
-        {"TavPaintTool", "TLPaintToolController", "TLPaintTool", true},
-        {"TavPencilTool", "TLPencilToolController", "TLPencilTool", true},
+        {"TavPaintTool", "TLPaintToolController", "TLPaintTool", true, true},
+        {"TavPencilTool", "TLPencilToolController", "TLPencilTool", true, true},
         {"TavEraserTool", "TLEraserToolController", "TLEraserTool", true},
         {"TavSmudgeTool", "TLSmudgeToolController", "TLSmudgeTool", true},
-        {"TavWetPaintTool", "TLWetPaintToolController", "TLWetPaintTool", true},
+        {"TavWetPaintTool", "TLWetPaintToolController", "TLWetPaintTool", true, true},
         {"TavBlurTool", "TLBlurToolController", "TLBlurTool", true},
         {"TavSharpenTool", "TLBlurToolController", "TLBlurTool", true},
         {"TavDodgeTool", "TLDodgeBurnToolController", "TLDodgeBurnTool", true},
@@ -116,10 +119,10 @@ TEST_F(OptionsBarsTest, EveryToolsControllerNameMakesItsBarWhichLoadsItsLayoutAn
         {"TavZoomTool", "TLZoomToolController", "TLZoomTool", false},
         {"TavPanTool", "TLZoomToolController", "TLZoomTool", false},
         {"TavEyedropperTool", "TLEyedropperToolController", "TLEyedropperTool", false},
-        {"TavFillTool", "TLFillToolController", "TLFillTool", false},
+        {"TavFillTool", "TLFillToolController", "TLFillTool", false, true},
         {"TavPatternFillTool", "TLPatternFillToolController", "TLPatternFillTool", false},
         {"TavGradientFillTool", "TLGradientFillToolController", "TLGradientFillTool", false},
-        {"TavBucketFillTool", "TLBucketFillToolController", "TLBucketFillTool", false},
+        {"TavBucketFillTool", "TLBucketFillToolController", "TLBucketFillTool", false, true},
         {"TavPatternBucketFillTool", "TLPatternBucketFillToolController", "TLPatternBucketFillTool", false},
         {"TavSelectRectTool", "TLSelectShapeToolController", "TLSelectShapeTool", false},
         {"TavSelectEllipseTool", "TLSelectEllipseToolController", "TLSelectEllipseTool", false},
@@ -127,7 +130,7 @@ TEST_F(OptionsBarsTest, EveryToolsControllerNameMakesItsBarWhichLoadsItsLayoutAn
         {"TavSelectPolyLassoTool", "TLSelectPolyLassoToolController", "TLSelectPolyLassoTool", false},
         {"TavSelectMagicWandTool", "TLSelectMagicWandToolController", "TLSelectMagicWandTool", false},
         {"TavFreeTransformTool", "TLTransformToolController", "TLTransformTool", false},
-        {"TavTextTool", "TLTextToolController", "TLTextTool", false},
+        {"TavTextTool", "TLTextToolController", "TLTextTool", false, true},
         {"TavElastifyTool", "TLElastifyToolController", "TLElastifyTool", false},
     };
     layer(QStringLiteral("Base"));
@@ -156,6 +159,19 @@ TEST_F(OptionsBarsTest, EveryToolsControllerNameMakesItsBarWhichLoadsItsLayoutAn
         if (gradientButton) {
             EXPECT_EQ(static_cast<TavPresetItem*>(gradientButton->gradientItem().get()), tool->gradientItem().get());
         }
+        // A tool that paints with the current colour shows it in a colour button bound to its slot.
+        const TLColorButton* colorButton = nullptr;
+        for (const QWidget* child : bar->view()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (const auto* found = dynamic_cast<const TLColorButton*>(child)) colorButton = found;
+        EXPECT_EQ(colorButton != nullptr, row.colorButton);
+        if (colorButton) {
+            EXPECT_EQ(static_cast<TavPresetItem*>(colorButton->colorItem().get()), tool->colorItem().get());
+        }
+        // Every caption is a human title, and every caption, field and pop-up as wide as its
+        // widest content, in the bar as it shows.
+        bar->view()->show();
+        EXPECT_EQ(readableboxes::unreadableParts(*bar->view()), "");
+        bar->view()->hide();
         if (row.brushSize) {
             ASSERT_TRUE(bar->sizePreviewDragLabel());
             EXPECT_EQ(bar->sizePreviewDragLabel()->boundProperty(), tipSizeOf(*tool));

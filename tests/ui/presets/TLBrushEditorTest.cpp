@@ -31,6 +31,8 @@
 #include "ui/presets/TLGenericPresetViewerCollectionView.h"
 #include "ui/presets/TLGenericPresetViewerLayout.h"
 
+#include "tests/ui/controls/ReadableBoxes.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QScrollArea>
@@ -291,6 +293,21 @@ TEST_F(BrushEditorTest, ViewModesPagesAndTheirSettings)
     EXPECT_TRUE(editor.overrideBriConBox()->isEnabled());
     set().setBoolForKey(false, QStringLiteral("patternEachStroke"));
     EXPECT_FALSE(editor.overrideBriConBox()->isEnabled());
+}
+
+// Every page's rows show human captions and whole numbers, for each kind of tip.
+TEST_F(BrushEditorTest, EveryPageShowsHumanCaptionsAndWholeNumbers)
+{
+    open();
+    editor.segmentClicked(1);
+    for (const auto& edited : {brush, imageTipBrush}) {
+        editor.setEditedBrush(edited);
+        for (int page = TLBrushEditorController::General; page <= TLBrushEditorController::Dynamics; ++page) {
+            SCOPED_TRACE(page);
+            editor.brushEditorViewModeAction(page);
+            EXPECT_EQ(readableboxes::unreadableParts(*editor.page(page)), "");
+        }
+    }
 }
 
 // The widest run of stroke pixels down any column of the preview's picture.

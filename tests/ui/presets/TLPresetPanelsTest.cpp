@@ -9,10 +9,13 @@
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavPresetTool.h"
 #include "engine/presets/TavToolsPresetContainer.h"
+#include "engine/properties/TavProperties.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavColorsPresetContainer.h"
 #include "platform/TLSettings.h"
 #include "platform/TavVirtualTimerService.h"
+#include "ui/controls/TLColorButton.h"
+#include "ui/controls/TLColorEditors.h"
 #include "ui/dock/TLAppControllerActivity.h"
 #include "ui/dock/TLDockRegistry.h"
 #include "ui/presets/TLBrushesPanelController.h"
@@ -49,13 +52,25 @@ public:
         if (takesBrush) brush = item;
     }
     std::shared_ptr<TavPresetItem> colorItem() const override { return color; }
+    // A replaced colour is told, as the real tools tell it.
     void setColorItem(const std::shared_ptr<TavPresetItem>& item) override
     {
-        if (takesColor) color = item;
+        if (!takesColor || item == color) return;
+        color = item;
+        objectChanged(QStringLiteral("color"));
     }
 
 protected:
     PanelProbeTool() = default;
+    // The colour as the object slot a colour button binds to, as every tool that takes colour has.
+    void buildProperties() override
+    {
+        TavPresetTool::buildProperties();
+        properties()->addObjectNamedNilAllowed(QStringLiteral("color"), true);
+        registerObjectAccessors(
+            QStringLiteral("color"), [this] { return std::static_pointer_cast<TavPropertyObject>(color); },
+            [this](const std::shared_ptr<TavPropertyObject>& object) { color = std::dynamic_pointer_cast<TavPresetItem>(object); });
+    }
 };
 
 TAV_REGISTER_PRESET_ITEM_CLASS(PanelProbeTool, false)
@@ -278,6 +293,43 @@ TEST_F(ColorsPanelTest, TheRecentStripFollowsTheRecentColoursAndItsClicksSetTheT
     click(strip(), 0);
     EXPECT_TRUE(toolColorIs(*blue));
     EXPECT_EQ(selectedSwatch(), 2) << "the group's equal swatch is selected";
+}
+
+// The well beside the recent colours shows the colour of the tool that paints now and a click
+// opens the shared colour editor on that very colour; it follows the active tool, and for a tool
+// without colour it shows the paint tool's.
+TEST_F(ColorsPanelTest, TheWellShowsThePaintingColourAndOpensTheSharedEditorOnIt)
+{
+    useColor(red);
+    TLColorButton* well = panel->colorWell();
+    ASSERT_TRUE(well);
+    EXPECT_EQ(static_cast<TavPresetItem*>(well->colorItem().get()), paint->color.get());
+    EXPECT_GT(well->shownColor().red(), 250);
+    EXPECT_LT(well->shownColor().blue(), 5);
+    std::shared_ptr<TavColorPresetItem> edited;
+    TLColorEditorDelegate* told = nullptr;
+    TLColorEditors::installSharedEditor([&](TLColorEditorDelegate* delegate, const std::shared_ptr<TavColorPresetItem>& color) {
+        told = delegate;
+        edited = color;
+    });
+    QTest::mouseClick(well, Qt::LeftButton);
+    EXPECT_EQ(static_cast<TavPresetItem*>(edited.get()), paint->color.get());
+    EXPECT_EQ(told, well);
+    // An edit in the editor is the tool's colour at once, and the well shows it.
+    edited->properties()->setFloatForKey(0, QStringLiteral("red"));
+    edited->properties()->setFloatForKey(1, QStringLiteral("blue"));
+    EXPECT_TRUE(toolColorIs(*blue));
+    EXPECT_LT(well->shownColor().red(), 5);
+    EXPECT_GT(well->shownColor().blue(), 250);
+
+    const auto filler = makeProbeTool(TavToolsPresetContainer::kPaintType + 1, false, true);
+    filler->color = TavColorPresetItem::createWithRedGreenBlue(0, 1, 0);
+    tools()->setTools({paint, move, filler});
+    tools()->setActiveTool(filler);
+    EXPECT_EQ(static_cast<TavPresetItem*>(well->colorItem().get()), filler->color.get());
+    tools()->setActiveTool(move);
+    EXPECT_EQ(static_cast<TavPresetItem*>(well->colorItem().get()), paint->color.get());
+    TLColorEditors::installSharedEditor({});
 }
 
 TEST_F(ColorsPanelTest, SwatchesMoveWithinTheGridAndAreDeletedByDraggingThemOut)
