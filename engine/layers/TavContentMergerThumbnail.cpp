@@ -1,7 +1,9 @@
-// The layer thumbnail of a content layer, made from its own level-1 tiles.
+// The layer thumbnail of a content layer, made from its own pixels: enlarged from its level-1
+// tiles, or reduced by area averaging from the level of its pyramid nearest the thumbnail's size.
 
 #include "engine/layers/TavContentMerger.h"
 
+#include "engine/gpu/TavGraphProcessor.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -17,11 +19,6 @@
 namespace {
 
 constexpr double kMaxFitFactor = 999999.9;
-// A reduction samples the layer this often per layer pixel (0.5: every other pixel), drawing at
-// most kMaxOversampling times the thumbnail's size: a larger drawing costs more to read back than
-// the thinner strokes it catches are worth.
-constexpr double kSampledFactor = 0.5;
-constexpr int kMaxOversampling = 8;
 
 // The factor that fits a rectangle of aspect `source` into one of aspect `target`.
 double fitFactor(TavSize source, TavSize target)
@@ -61,6 +58,22 @@ TavRect enclosingRectOfAspect(const TavRect& rect, TavSize aspect)
                    size.height);
 }
 
+// The tiles of the coarsest level of the layer's pyramid that still holds `fit` of the layer's
+// pixels per side, brought up to date. The pyramid averages two by two, level upon level, so a
+// stroke thinner than the reduction keeps its share of the area instead of falling between the
+// samples. Level 1 while the pyramid is not wired to the layer's content.
+std::shared_ptr<TavTiledBuffer> averagedTilesForFit(const TavContentMerger& merger, double fit,
+                                                    const std::shared_ptr<TavTiledBuffer>& levelOne)
+{
+    int level = 1;
+    while (level < TavContentMerger::kMipmapLevels && std::ldexp(1.0, -level) >= fit) ++level;
+    const auto node = merger.mipmapNodeForLevel(level);
+    if (level == 1 || !node || !node->firstChild() || !node->mipmapBuffer()) return levelOne;
+    TavProcessingManager::sharedInstance().graphProcessor()->processDirtyTilesInNodeInLevel(node, level);
+    const auto tiles = node->mipmapBuffer()->bufferInLevel(level);
+    return tiles ? tiles : levelOne;
+}
+
 }  // namespace
 
 QImage TavContentMerger::thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImageBounds(TavSize size, double scale, const TavColor&,
@@ -80,12 +93,7 @@ QImage TavContentMerger::thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImag
     TavProcessingManager::sharedInstance().processHighestMipmap();
     const TavRect layer = rectInDocumentSpace();
 
-    // A reduction is drawn at up to kMaxOversampling times the thumbnail's size, then averaged down:
-    // one sample per thumbnail pixel would miss strokes thinner than the gap between samples.
-    const double fit = trimToImageBounds ? fitFactor(canvas.size, pixels) : fitFactor(bounds.size, pixels);
-    const int oversampling = fit < 1 ? std::clamp(int(std::ceil(kSampledFactor / fit)), 1, kMaxOversampling) : 1;
-    const double k = fit * oversampling;
-    const TavSize drawn(pixels.width * oversampling, pixels.height * oversampling);
+    const double k = trimToImageBounds ? fitFactor(canvas.size, pixels) : fitFactor(bounds.size, pixels);
 
     int margin = bounds != canvas ? int(scale) : 0;
     TavRect source;
@@ -99,11 +107,10 @@ QImage TavContentMerger::thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImag
         destination = TavRect((bounds.origin.x - layer.origin.x) * k, (bounds.origin.y - layer.origin.y) * k, bounds.size.width * k,
                               bounds.size.height * k);
     }
-    if (squareThumbnails) destination = enclosingRectOfAspect(destination, drawn);
+    if (squareThumbnails) destination = enclosingRectOfAspect(destination, pixels);
     destination = rounded(destination);
     // Content thinner than a pixel still gets one row or column.
-    destination.size = TavSize(std::max(destination.size.width, double(oversampling)),
-                               std::max(destination.size.height, double(oversampling)));
+    destination.size = TavSize(std::max(destination.size.width, 1.0), std::max(destination.size.height, 1.0));
 
     // The whole layer scaled, inset by the margin when it is large enough to keep one.
     const auto scaledSide = [k](double side) { return std::max(1.0, std::floor(side * k + 0.0001)); };
@@ -114,7 +121,7 @@ QImage TavContentMerger::thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImag
     }
 
     std::shared_ptr<TavStorage2> result;
-    if (fit > 1) {
+    if (k > 1) {
         // Enlarging: only the shown part is read, then scaled up.
         const auto read = tiles->getRAMStorageWithRect(source);
         if (!read) return {};
@@ -122,17 +129,15 @@ QImage TavContentMerger::thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImag
         read->resizeToSizeDestAreaModeInterpolationFixHalf(destination.size, *result, false, false, TavPoint());
         read->cleanup();
     } else {
-        result = tiles->fastResizeToRect(scaled);
-        if (!result) return {};
+        // Reducing: the whole layer from its averaged level, averaged down the rest of the way.
+        const auto read = averagedTilesForFit(*this, k, tiles)->getRAMStorageWithRect(layer);
+        if (!read) return {};
+        result = TavStorage2::createWithSizeColorFormat(scaled.size, TavColor::clear(), read->format());
+        read->resizeToSizeDestAreaModeInterpolationFixHalf(scaled.size, *result, true, true, TavPoint());
+        read->cleanup();
         result->cropToRect(destination);
     }
     QImage image = TavStorageImages::getOSImageWithScaleColorSpaceTransparency(*result, scale, QByteArray(), true);
     result->cleanup();
-    if (oversampling == 1 || image.isNull()) return image;
-    // Qt's smooth reduction averages the pixels that fall on each thumbnail pixel.
-    const QSize reduced(std::max(1, int(std::lround(destination.size.width / oversampling))),
-                        std::max(1, int(std::lround(destination.size.height / oversampling))));
-    image = image.scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    image.setDevicePixelRatio(scale);
     return image;
 }
