@@ -1,9 +1,8 @@
-// The layer thumbnail of a content layer, made from its own pixels: enlarged from its level-1
-// tiles, or reduced by area averaging from the level of its pyramid nearest the thumbnail's size.
+// The layer thumbnail of a content layer, made from its own level-1 tiles: enlarged, or reduced
+// by area averaging so that a stroke thinner than the reduction keeps its share of each pixel.
 
 #include "engine/layers/TavContentMerger.h"
 
-#include "engine/gpu/TavGraphProcessor.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -56,22 +55,6 @@ TavRect enclosingRectOfAspect(const TavRect& rect, TavSize aspect)
     const TavSize size(aspect.width * g, aspect.height * g);
     return TavRect(rect.origin.x + (rect.size.width - size.width) / 2, rect.origin.y + (rect.size.height - size.height) / 2, size.width,
                    size.height);
-}
-
-// The tiles of the coarsest level of the layer's pyramid that still holds `fit` of the layer's
-// pixels per side, brought up to date. The pyramid averages two by two, level upon level, so a
-// stroke thinner than the reduction keeps its share of the area instead of falling between the
-// samples. Level 1 while the pyramid is not wired to the layer's content.
-std::shared_ptr<TavTiledBuffer> averagedTilesForFit(const TavContentMerger& merger, double fit,
-                                                    const std::shared_ptr<TavTiledBuffer>& levelOne)
-{
-    int level = 1;
-    while (level < TavContentMerger::kMipmapLevels && std::ldexp(1.0, -level) >= fit) ++level;
-    const auto node = merger.mipmapNodeForLevel(level);
-    if (level == 1 || !node || !node->firstChild() || !node->mipmapBuffer()) return levelOne;
-    TavProcessingManager::sharedInstance().graphProcessor()->processDirtyTilesInNodeInLevel(node, level);
-    const auto tiles = node->mipmapBuffer()->bufferInLevel(level);
-    return tiles ? tiles : levelOne;
 }
 
 }  // namespace
@@ -129,8 +112,8 @@ QImage TavContentMerger::thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImag
         read->resizeToSizeDestAreaModeInterpolationFixHalf(destination.size, *result, false, false, TavPoint());
         read->cleanup();
     } else {
-        // Reducing: the whole layer from its averaged level, averaged down the rest of the way.
-        const auto read = averagedTilesForFit(*this, k, tiles)->getRAMStorageWithRect(layer);
+        // Reducing: the whole layer, each thumbnail pixel the mean of the layer pixels it covers.
+        const auto read = tiles->getRAMStorageWithRect(layer);
         if (!read) return {};
         result = TavStorage2::createWithSizeColorFormat(scaled.size, TavColor::clear(), read->format());
         read->resizeToSizeDestAreaModeInterpolationFixHalf(scaled.size, *result, true, true, TavPoint());
