@@ -1,5 +1,4 @@
-// The layer thumbnail of a content layer, made from its own level-1 tiles: enlarged, or reduced
-// by area averaging so that a stroke thinner than the reduction keeps its share of each pixel.
+// The layer thumbnail of a content layer, made from its own level-1 tiles.
 
 #include "engine/layers/TavContentMerger.h"
 
@@ -18,6 +17,11 @@
 namespace {
 
 constexpr double kMaxFitFactor = 999999.9;
+// A reduction samples the layer this often per layer pixel (0.5: every other pixel), drawing at
+// most kMaxOversampling times the thumbnail's size: a larger drawing costs more to read back than
+// the thinner strokes it catches are worth.
+constexpr double kSampledFactor = 0.5;
+constexpr int kMaxOversampling = 8;
 
 // The factor that fits a rectangle of aspect `source` into one of aspect `target`.
 double fitFactor(TavSize source, TavSize target)
@@ -76,7 +80,12 @@ QImage TavContentMerger::thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImag
     TavProcessingManager::sharedInstance().processHighestMipmap();
     const TavRect layer = rectInDocumentSpace();
 
-    const double k = trimToImageBounds ? fitFactor(canvas.size, pixels) : fitFactor(bounds.size, pixels);
+    // A reduction is drawn at up to kMaxOversampling times the thumbnail's size, then averaged down:
+    // one sample per thumbnail pixel would miss strokes thinner than the gap between samples.
+    const double fit = trimToImageBounds ? fitFactor(canvas.size, pixels) : fitFactor(bounds.size, pixels);
+    const int oversampling = fit < 1 ? std::clamp(int(std::ceil(kSampledFactor / fit)), 1, kMaxOversampling) : 1;
+    const double k = fit * oversampling;
+    const TavSize drawn(pixels.width * oversampling, pixels.height * oversampling);
 
     int margin = bounds != canvas ? int(scale) : 0;
     TavRect source;
@@ -90,10 +99,11 @@ QImage TavContentMerger::thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImag
         destination = TavRect((bounds.origin.x - layer.origin.x) * k, (bounds.origin.y - layer.origin.y) * k, bounds.size.width * k,
                               bounds.size.height * k);
     }
-    if (squareThumbnails) destination = enclosingRectOfAspect(destination, pixels);
+    if (squareThumbnails) destination = enclosingRectOfAspect(destination, drawn);
     destination = rounded(destination);
     // Content thinner than a pixel still gets one row or column.
-    destination.size = TavSize(std::max(destination.size.width, 1.0), std::max(destination.size.height, 1.0));
+    destination.size = TavSize(std::max(destination.size.width, double(oversampling)),
+                               std::max(destination.size.height, double(oversampling)));
 
     // The whole layer scaled, inset by the margin when it is large enough to keep one.
     const auto scaledSide = [k](double side) { return std::max(1.0, std::floor(side * k + 0.0001)); };
@@ -104,7 +114,7 @@ QImage TavContentMerger::thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImag
     }
 
     std::shared_ptr<TavStorage2> result;
-    if (k > 1) {
+    if (fit > 1) {
         // Enlarging: only the shown part is read, then scaled up.
         const auto read = tiles->getRAMStorageWithRect(source);
         if (!read) return {};
@@ -112,15 +122,17 @@ QImage TavContentMerger::thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImag
         read->resizeToSizeDestAreaModeInterpolationFixHalf(destination.size, *result, false, false, TavPoint());
         read->cleanup();
     } else {
-        // Reducing: the whole layer, each thumbnail pixel the mean of the layer pixels it covers.
-        const auto read = tiles->getRAMStorageWithRect(layer);
-        if (!read) return {};
-        result = TavStorage2::createWithSizeColorFormat(scaled.size, TavColor::clear(), read->format());
-        read->resizeToSizeDestAreaModeInterpolationFixHalf(scaled.size, *result, true, true, TavPoint());
-        read->cleanup();
+        result = tiles->fastResizeToRect(scaled);
+        if (!result) return {};
         result->cropToRect(destination);
     }
     QImage image = TavStorageImages::getOSImageWithScaleColorSpaceTransparency(*result, scale, QByteArray(), true);
     result->cleanup();
+    if (oversampling == 1 || image.isNull()) return image;
+    // Qt's smooth reduction averages the pixels that fall on each thumbnail pixel.
+    const QSize reduced(std::max(1, int(std::lround(destination.size.width / oversampling))),
+                        std::max(1, int(std::lround(destination.size.height / oversampling))));
+    image = image.scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image.setDevicePixelRatio(scale);
     return image;
 }
