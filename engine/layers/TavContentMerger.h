@@ -106,8 +106,8 @@ public:
     virtual void setBezierSurfaceFullContentBounds(const TavBezierSurface& surface, const TavRect& fullContentBounds);
     virtual void resetTransform();
 
-    // The layer thumbnail from the layer's own pixels, size in points at the scale, reduced by
-    // area so that thin strokes keep their share of each thumbnail pixel: the content fitted in (or, trimmed to the image, the canvas), optionally centred in
+    // The layer thumbnail from the layer's own full-resolution pixels, size in points at the
+    // scale: the content fitted in (or, trimmed to the image, the canvas), optionally centred in
     // a rectangle of the thumbnail's aspect. An empty layer shows a cross. The background colour
     // is not used.
     QImage thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImageBounds(TavSize size, double scale, const TavColor& background,
@@ -143,9 +143,6 @@ private:
     // sample source gave nothing to load.
     bool loadRenderedContent(TavTiledBuffer& target, bool pack);
     const std::shared_ptr<TavMipmapBuffer>& mipmapBuffer() const;
-    // The tiles to draw the layer from at the scale: its level 1, or the coarsest level of its
-    // pyramid holding at least that scale, brought up to date.
-    std::shared_ptr<TavTiledBuffer> averagedTilesForScale(double scale) const;
 
     std::array<std::shared_ptr<TavNode3>, kMipmapLevels> m_mipmapNodes;
     bool m_cleanedUp = false;

@@ -1,9 +1,7 @@
-// The layer thumbnail of a content layer: enlarged from its level-1 tiles, or reduced from the
-// level of its mipmap pyramid nearest the thumbnail's size.
+// The layer thumbnail of a content layer, made from its own level-1 tiles.
 
 #include "engine/layers/TavContentMerger.h"
 
-#include "engine/gpu/TavGraphProcessor.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -65,22 +63,6 @@ TavRect enclosingRectOfAspect(const TavRect& rect, TavSize aspect)
 
 }  // namespace
 
-std::shared_ptr<TavTiledBuffer> TavContentMerger::averagedTilesForScale(double scale) const
-{
-    // The pyramid averages two by two, level upon level, so reading the coarsest level that still
-    // holds at least `scale` of the layer's pixels per side reduces by area, not by sampling.
-    const auto& pyramid = mipmapBuffer();
-    int level = 1;
-    while (level < kMipmapLevels && std::ldexp(1.0, -level) >= scale) ++level;
-    const auto node = mipmapNodeForLevel(level);
-    // A pyramid wider than the layer (a layer smaller than the canvas) would map the drawing off.
-    if (level == 1 || !pyramid || !node || !node->firstChild() || pyramid->rectInDocumentSpace() != rectInDocumentSpace())
-        return levelOneTiles();
-    TavProcessingManager::sharedInstance().graphProcessor()->processDirtyTilesInNodeInLevel(node, level);
-    const auto tiles = pyramid->bufferInLevel(level);
-    return tiles ? tiles : levelOneTiles();
-}
-
 QImage TavContentMerger::thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImageBounds(TavSize size, double scale, const TavColor&,
                                                                                        bool squareThumbnails, bool trimToImageBounds)
 {
@@ -140,7 +122,7 @@ QImage TavContentMerger::thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImag
         read->resizeToSizeDestAreaModeInterpolationFixHalf(destination.size, *result, false, false, TavPoint());
         read->cleanup();
     } else {
-        result = averagedTilesForScale(k)->fastResizeToRect(scaled);
+        result = tiles->fastResizeToRect(scaled);
         if (!result) return {};
         result->cropToRect(destination);
     }

@@ -134,9 +134,8 @@ TEST_F(DisplayBufferTest, ExactSizeLargerThanThePictureCropsItsCentre)
     EXPECT_TRUE(image->renders().getOSImageWithExactSizeMaxScaleFill({400, -1}, 1.0, false).isNull());
 }
 
-// The document's sized picture and the layer's thumbnail of a 1024-pixel canvas at 32: every row
-// crossing a vertical stroke w pixels wide holds w / 1024 of a row's alpha, wherever the stroke
-// lies between the samples of the reduction.
+// A sized picture of a 1024-pixel canvas at 32: every row crossing a vertical stroke w pixels
+// wide holds w / 1024 of a row's alpha, wherever the stroke lies between the samples.
 TEST_F(DisplayBufferTest, ReducedPicturesKeepThinStrokesAtTheirShareOfTheArea)
 {
     struct Stroke {
@@ -145,18 +144,15 @@ TEST_F(DisplayBufferTest, ReducedPicturesKeepThinStrokesAtTheirShareOfTheArea)
     };
     for (const Stroke stroke : {Stroke{501, 1}, Stroke{300, 14}}) {
         useCanvas({1024, 1024});
-        const auto painted = solid("stroke", kRed, nullptr, TavRect(stroke.x, 0, stroke.width, 1024));
+        solid("stroke", kRed, nullptr, TavRect(stroke.x, 0, stroke.width, 1024));
         image->updateGraphIfNecessary();
         const QImage picture = image->renders().getOSImageWithExactSizeMaxScaleFill({32, 32}, 1.0, false);
-        const QImage thumbnail = painted->thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImageBounds({32, 32}, 1, TavColor(), false, true);
+        ASSERT_EQ(picture.size(), QSize(32, 32));
         const double share = 32 * stroke.width / 1024;
-        for (const auto& [what, reduced] : {std::pair{"picture", picture}, std::pair{"layer thumbnail", thumbnail}}) {
-            ASSERT_EQ(reduced.size(), QSize(32, 32)) << what;
-            for (int y = 0; y < 32; ++y) {
-                double covered = 0;
-                for (int x = 0; x < 32; ++x) covered += reduced.pixelColor(x, y).alphaF();
-                EXPECT_NEAR(covered, share, 0.3 * share + 0.01) << what << ", stroke " << stroke.width << " wide, row " << y;
-            }
+        for (int y = 0; y < 32; ++y) {
+            double covered = 0;
+            for (int x = 0; x < 32; ++x) covered += picture.pixelColor(x, y).alphaF();
+            EXPECT_NEAR(covered, share, 0.3 * share + 0.01) << "stroke " << stroke.width << " wide, row " << y;
         }
     }
 }
