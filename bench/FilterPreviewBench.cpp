@@ -2,7 +2,8 @@
 // builds it) fills the 1920 x 1080 screen and shows a new 4096 x 4096 document with a patterned
 // layer; the gaussian blur filter is started from the application controller, which opens its
 // window, and each timed step moves the window's radius slider one position, as a drag does, until
-// the canvas controller's frame showing the new preview is drawn and its GL work is done.
+// the canvas controller's frame showing the new preview is drawn and its GL work is done (the
+// preview of a drag is drawn tile by tile between event-loop turns, which the step runs).
 // Items are slider steps; the counters give the median and the 99th percentile in milliseconds, as
 // BM_Input_TabletMoveToFrame gives them for pen samples. The drag goes up over 100 positions and
 // back down again.
@@ -102,6 +103,19 @@ public:
         benchFinishDisplayGL(*m_window->canvasController()->glDisplayView());
     }
 
+    // Draws frames as the ticks would, the preview's pass running between them, until a frame
+    // after the given count has shown the preview last asked for (ten seconds at most).
+    void finishPreviewAfterFrames(int before)
+    {
+        QElapsedTimer waiting;
+        waiting.start();
+        finishFrame();
+        while (frames() == before && waiting.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            finishFrame();
+        }
+    }
+
 private:
     // Until a frame shows the document, and a little more for what was left for later turns.
     void settle()
@@ -152,8 +166,9 @@ static void BM_FilterPreview_DragRadius_1920x1080(benchmark::State& state)
         TavProcessingManager::sharedInstance().controlGestureStartedOrContinued();
         filter->properties()->setFloatForKey(float(radiusAt(position)), QStringLiteral("radius"));
     };
+    const int framesAtStart = window.frames();
     setRadius(start);
-    window.finishFrame();
+    window.finishPreviewAfterFrames(framesAtStart);
     std::vector<double> milliseconds;
     int step = 0;
     QElapsedTimer timer;
@@ -164,7 +179,7 @@ static void BM_FilterPreview_DragRadius_1920x1080(benchmark::State& state)
         const int framesBefore = window.frames();
         timer.start();
         setRadius(position);
-        window.finishFrame();
+        window.finishPreviewAfterFrames(framesBefore);
         const double elapsed = double(timer.nsecsElapsed()) / 1e6;
         if (window.frames() != framesBefore) milliseconds.push_back(elapsed);
     }

@@ -20,6 +20,31 @@ TavPoint smoothedAt(const TavSmooth& smoother, int index, int radius)
     const TavSmooth::Sample s = smoother.smoothPointAtIndexForRadiusForFactorDullEndIndex(index, radius, 1, -1);
     return {s.x, s.y};
 }
+
+// A smoothed outline is sampled at most this far apart (document pixels), so that the smoothing
+// window spans a length of outline rather than a count of pointer events: the few points of a
+// quick, sparse drag would otherwise all fall in one window and shrink into a small ellipse.
+constexpr double kSmoothedSampleSpacing = 4;
+
+// Calls add with the samples of the segment from a to b, b included and a not: b alone when
+// unsmoothed, else evenly spaced points no farther apart than the sample spacing.
+template <class Add>
+void forEachSampleTowards(const TavPoint& a, const TavPoint& b, bool smoothed, Add&& add)
+{
+    const int pieces = smoothed ? std::max(1, int(std::ceil(std::hypot(b.x - a.x, b.y - a.y) / kSmoothedSampleSpacing))) : 1;
+    for (int i = 1; i < pieces; ++i) add(TavPoint(a.x + (b.x - a.x) * i / pieces, a.y + (b.y - a.y) * i / pieces));
+    add(b);
+}
+
+QList<TavPoint> samplesAlong(const QList<TavPoint>& points, bool smoothed)
+{
+    QList<TavPoint> samples;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (i == 0) samples.append(points.front());
+        else forEachSampleTowards(points[i - 1], points[i], smoothed, [&samples](const TavPoint& p) { samples.append(p); });
+    }
+    return samples;
+}
 }  // namespace
 
 TavLineHelper::TavLineHelper() = default;
@@ -113,7 +138,8 @@ void TavLineHelper::updateSmootherWithPoint(const TavPoint& point)
         updateSmootherIfNecessary();
         return;
     }
-    m_smoother->addCGPoint(point);
+    const TavPoint previous = m_points.size() > 1 ? m_points[m_points.size() - 2] : point;
+    forEachSampleTowards(previous, point, m_smoothing > 0, [this](const TavPoint& p) { m_smoother->addCGPoint(p); });
     // The points whose smoothing window now reaches the new point, and the closing point.
     const qsizetype stale = std::min<qsizetype>(m_cachedSmoothPoints.size(), m_smoothing + (closeLine() ? 1 : 0));
     m_cachedSmoothPoints.resize(m_cachedSmoothPoints.size() - stale);
@@ -123,7 +149,7 @@ void TavLineHelper::updateSmootherWithPoint(const TavPoint& point)
 void TavLineHelper::updateSmootherIfNecessary()
 {
     if (m_smoother) return;
-    m_smoother = TavSmooth::createWithMaxRadiusCgPoints(kSmootherMaxRadius, m_points);
+    m_smoother = TavSmooth::createWithMaxRadiusCgPoints(kSmootherMaxRadius, samplesAlong(m_points, m_smoothing > 0));
     updateCachedSmoothPoints();
 }
 
@@ -135,14 +161,19 @@ void TavLineHelper::updateCachedSmoothPoints()
     m_smoother->setCircular(closed);
     const int k = static_cast<int>(m_cachedSmoothPoints.size());
     const int n = m_smoother->pointsCount();
-    // A closed outline's window wraps round through its first point.
-    if (closed && !m_points.isEmpty()) m_smoother->addCGPoint(m_points.front());
+    // A closed outline's window wraps round through the closing segment back to its first point.
+    int closingSamples = 0;
+    if (closed && !m_points.isEmpty())
+        forEachSampleTowards(m_points.back(), m_points.front(), m_smoothing > 0, [this, &closingSamples](const TavPoint& p) {
+            m_smoother->addCGPoint(p);
+            ++closingSamples;
+        });
     for (int i = k; i < n; ++i) m_cachedSmoothPoints.append(smoothedPointAtIndex(i));
     if (closed && !m_points.isEmpty()) {
         // The circular windows of the head now reach the new end.
         for (int i = 0; i < n - k && i < m_cachedSmoothPoints.size(); ++i) m_cachedSmoothPoints[i] = smoothedPointAtIndex(i);
         m_cachedSmoothPoints.append(smoothedPointAtIndex(0));
-        m_smoother->removeLastPoint();
+        for (; closingSamples > 0; --closingSamples) m_smoother->removeLastPoint();
     }
 }
 
@@ -168,11 +199,12 @@ void TavLineHelper::updateDirtyRectWithPointsBeforePointsAfter(const QList<TavPo
 QList<TavPoint> TavLineHelper::smoothPointsWithForceClose(bool forceClose) const
 {
     if (m_points.size() <= 1) return m_points;
-    const int radius = std::min(m_smoothing, static_cast<int>(m_points.size()) - 1);
     const bool closed = closeLine() || forceClose;
     QList<TavPoint> points = m_points;
     if (closed) points.append(m_points.front());
-    if (radius == 0) return points;
+    if (m_smoothing == 0) return points;
+    points = samplesAlong(points, true);
+    const int radius = std::min(m_smoothing, static_cast<int>(points.size()) - (closed ? 2 : 1));
     const auto smoother = TavSmooth::createWithMaxRadiusCgPoints(kSmootherMaxRadius, points);
     smoother->setCircular(closed);
     QList<TavPoint> smoothed;

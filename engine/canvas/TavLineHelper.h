@@ -53,7 +53,8 @@ public:
     void setPoints(const QList<TavPoint>& points) { m_points = points; }
     bool thin() const { return m_thin; }
     void setThin(bool thin) { m_thin = thin; }
-    // The smoothing radius in points of the list; 0 draws the points as given. Set before
+    // The smoothing radius in samples of the outline, which are the points no farther apart than a
+    // few pixels (a longer segment is sampled along its length); 0 draws the points as given. Set before
     // adding points, or follow with setPointsFromArray.
     int smoothing() const { return m_smoothing; }
     void setSmoothing(int smoothing) { m_smoothing = smoothing; }

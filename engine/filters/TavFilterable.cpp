@@ -6,6 +6,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/gpu/TavProcessingImage.h"
+#include "engine/gpu/TavProcessingManager.h"
 #include "engine/gpu/TavSumMergeOperation.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavLoadContentMerger.h"
@@ -170,7 +171,10 @@ void TavFilterable::refresh()
     if (!first) return;
     first->dirtyAll();
     invalidateParameters();
-    if (isFast()) TavCanvasRequests::refreshSynchronously();
+    // While a control is dragged even a fast filter redraws tile by tile between input events,
+    // and the next value cancels the pass in flight: a heavy preview drawn at once would hold the
+    // slider still and make each value wait for the one before.
+    if (isFast() && !TavProcessingManager::sharedInstance().hasControlGestureStarted()) TavCanvasRequests::refreshSynchronously();
     else TavCanvasRequests::refresh();
 }
 

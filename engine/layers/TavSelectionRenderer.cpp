@@ -15,8 +15,6 @@
 
 namespace {
 constexpr uint8_t kAntsInside = 128;
-constexpr int kOutGroupOffset = 999999;
-constexpr int kOutGroupThreshold = -999998;
 
 TavSelectionRenderer::ViewSource& activeViewSource()
 {
@@ -25,6 +23,8 @@ TavSelectionRenderer::ViewSource& activeViewSource()
 }
 
 bool isInside(uint8_t value) { return value >= kAntsInside; }
+
+int64_t cornerKey(int x, int y) { return (int64_t(y) << 32) | uint32_t(x); }
 
 // The first column from x on whose inside state differs from `inside`, else `end`; eight bytes a
 // step, as long runs of one state are the common case.
@@ -186,6 +186,40 @@ void TavSelectionRenderer::generateBoundary(const TavStorage2& storage)
         std::swap(last, current);
         std::swap(current, next);
     }
+    chainBoundary();
+}
+
+void TavSelectionRenderer::chainBoundary()
+{
+    const int n = m_numberOfBoundarySegments;
+    const BoundarySegment* boundary = m_arrays->boundary.data();
+    BoundaryEnd* ends = m_arrays->ends.data();
+    uint8_t* walked = m_arrays->walked.data();
+    for (int i = 0; i < n; ++i) {
+        ends[2 * i] = {cornerKey(boundary[i].x1, boundary[i].y1), i};
+        ends[2 * i + 1] = {cornerKey(boundary[i].x2, boundary[i].y2), i};
+    }
+    std::sort(ends, ends + 2 * n, [](const BoundaryEnd& a, const BoundaryEnd& b) { return a.corner < b.corner; });
+    std::fill_n(walked, n, uint8_t(0));
+    // A segment not walked yet that meets the corner, else -1.
+    const auto nextAt = [&](int64_t corner) {
+        const BoundaryEnd* end = std::lower_bound(ends, ends + 2 * n, corner, [](const BoundaryEnd& e, int64_t c) { return e.corner < c; });
+        for (; end != ends + 2 * n && end->corner == corner; ++end)
+            if (!walked[end->segment]) return end->segment;
+        return -1;
+    };
+    int count = 0;
+    for (int first = 0; first < n; ++first) {
+        bool reversed = false;
+        for (int segment = first; segment >= 0 && !walked[segment];) {
+            walked[segment] = 1;
+            m_arrays->outline[size_t(count++)] = reversed ? ~segment : segment;
+            const BoundarySegment& s = boundary[segment];
+            const int64_t corner = reversed ? cornerKey(s.x1, s.y1) : cornerKey(s.x2, s.y2);
+            segment = nextAt(corner);
+            if (segment >= 0) reversed = cornerKey(boundary[segment].x1, boundary[segment].y1) != corner;
+        }
+    }
 }
 
 void TavSelectionRenderer::makeHorizSegs(int begin, int end, int y, const RowList& empty, bool top)
@@ -250,9 +284,11 @@ void TavSelectionRenderer::transformSegsForView(TavPoint maskOrigin, const View&
         return TavPoint(mapped.x() * m_screenFactor, mapped.y() * m_screenFactor);
     };
     for (int i = 0; i < m_numberOfBoundarySegments; ++i) {
-        const BoundarySegment& segment = m_arrays->boundary[size_t(i)];
+        const int index = m_arrays->outline[size_t(i)];
+        const BoundarySegment& segment = m_arrays->boundary[size_t(index < 0 ? ~index : index)];
         TavPoint p1 = toScreen(segment.x1, segment.y1);
         TavPoint p2 = toScreen(segment.x2, segment.y2);
+        if (index < 0) std::swap(p1, p2);
         // Far beyond the view nothing can be kept, and walking there would cost the most.
         if (!clipSegment(p1, p2, minX, minY, maxX, maxY)) continue;
         addScreenSegment(int(p1.x), int(p1.y), int(p2.x), int(p2.y));
@@ -269,6 +305,7 @@ void TavSelectionRenderer::selRenderPoints()
 {
     std::fill_n(m_numberOfPoints.begin(), m_groups, 0);
     std::fill_n(m_numberOfOutPoints.begin(), m_groups, 0);
+    m_outlinePosition = -1;
     for (int i = 0; i < m_numberOfSegments; ++i) {
         const ScreenSegment& s = m_arrays->segments[size_t(i)];
         rasteriseSegment(s.x1, s.y1, s.x2, s.y2);
@@ -278,6 +315,11 @@ void TavSelectionRenderer::selRenderPoints()
 void TavSelectionRenderer::rasteriseSegment(int x1, int y1, int x2, int y2)
 {
     const auto emitPoint = [this](int x, int y) {
+        // A pixel repeated (a segment shorter than a screen pixel) stays in its group.
+        if (m_outlinePosition < 0 || m_lastEmitted != std::array{x, y}) {
+            ++m_outlinePosition;
+            m_lastEmitted = {x, y};
+        }
         if (x >= 0 && x < m_screenWidth && y >= 0 && y < m_screenHeight) selAddPoint(x, y);
         else selAddOutPoint(x, y);
     };
@@ -300,7 +342,7 @@ void TavSelectionRenderer::rasteriseSegment(int x1, int y1, int x2, int y2)
 
 void TavSelectionRenderer::selAddPoint(int x, int y)
 {
-    const int group = std::max(x + y, 0) % m_groups;
+    const int group = m_outlinePosition % m_groups;
     int& count = m_numberOfPoints[size_t(group)];
     if (count >= kMaxPointsPerGroup) return;
     float* point = m_arrays->points[size_t(group)].data() + 2 * count++;
@@ -314,7 +356,7 @@ void TavSelectionRenderer::selAddOutPoint(int x, int y)
     constexpr int kLow = std::numeric_limits<int16_t>::min();
     constexpr int kHigh = std::numeric_limits<int16_t>::max();
     if (x < kLow || x > kHigh || y < kLow || y > kHigh) return;
-    const int group = x + y < kOutGroupThreshold ? 0 : (x + y + kOutGroupOffset) % m_groups;
+    const int group = m_outlinePosition % m_groups;
     int& count = m_numberOfOutPoints[size_t(group)];
     if (count >= kMaxOutPointsPerGroup) return;
     int16_t* point = m_arrays->outPoints[size_t(group)].data() + 2 * count++;

@@ -2,8 +2,9 @@
 // Turns the selection mask into the marching ants: it traces the boundary between pixels of 128
 // or more (inside) and the rest into horizontal and vertical segments in mask pixels, maps them
 // to the screen through the selection's perspective transform and the canvas view, rasterises
-// them into screen pixels and sorts those into N = 8 × f groups by (x + y) mod N, f being the
-// screen factor. The canvas draws runs of groups black and white and shifts the run every tick.
+// them into screen pixels and sorts those into N = 8 × f groups, f being the screen factor, by
+// their position along the outline mod N: the segments are walked corner to corner first, so
+// that every arc, whatever its direction, runs through all the groups. The canvas draws runs of groups black and white and shifts the run every tick.
 // Traced pixels that fell outside the view are kept too, so that a drag offset in screen space
 // can bring them into view without tracing again.
 //
@@ -92,6 +93,8 @@ public:
     // The boundary of the pixels of the storage (W × H of them) in mask pixels; a storage wider
     // than the row lists allow is not traced.
     void generateBoundary(const TavStorage2& storage);
+    // Orders the boundary into outline order: each segment is followed by one meeting its end.
+    void chainBoundary();
     int numberOfBoundarySegments() const { return m_numberOfBoundarySegments; }
     struct BoundarySegment {
         int16_t x1, y1, x2, y2;
@@ -103,8 +106,8 @@ public:
     void transformSegsForView(TavPoint maskOrigin, const View& view);
     // Sets the view's size in pixels and the screen factor used by the next steps.
     void setScreen(int widthInPixels, int heightInPixels, double factor);
-    // Rasterises the screen segments into the groups; the end point of a segment is its
-    // neighbour's start and is not emitted.
+    // Rasterises the screen segments into the groups, numbering the pixels along the segments in
+    // their order; the end point of a segment is its neighbour's start and is not emitted.
     void selRenderPoints();
     void rasteriseSegment(int x1, int y1, int x2, int y2);
     int numberOfScreenSegments() const { return m_numberOfSegments; }
@@ -119,6 +122,10 @@ private:
     struct ScreenSegment {
         int32_t x1, y1, x2, y2;
     };
+    struct BoundaryEnd {
+        int64_t corner;
+        int32_t segment;
+    };
     // The fixed arrays, one allocation per renderer.
     struct Arrays {
         std::array<std::array<float, 2 * kMaxPointsPerGroup>, kMaxGroups> points;
@@ -126,6 +133,11 @@ private:
         std::array<std::array<int16_t, 2 * kMaxOutPointsPerGroup>, kMaxGroups> outPoints;
         std::array<ScreenSegment, kMaxSegments> segments;
         std::array<BoundarySegment, kMaxSegments> boundary;
+        // The boundary's ends sorted by corner, and the boundary in outline order: a segment's
+        // index, bitwise inverted when it is walked from its second end to its first.
+        std::array<BoundaryEnd, 2 * kMaxSegments> ends;
+        std::array<int32_t, kMaxSegments> outline;
+        std::array<uint8_t, kMaxSegments> walked;
         std::array<int32_t, kMaxRowEntries> verticalStarts;
         std::array<std::array<int32_t, kMaxRowEntries>, 3> rowLists;
     };
@@ -150,6 +162,9 @@ private:
     std::array<int, kMaxGroups> m_numberOfOutPoints{};
     int m_numberOfSegments = 0;
     int m_numberOfBoundarySegments = 0;
+    // The position along the outline of the last pixel emitted, and that pixel.
+    int m_outlinePosition = -1;
+    std::array<int, 2> m_lastEmitted{};
     bool m_anythingSelected = false;
     TavPoint m_renderDelta;
     TavPerspectiveTransform m_perspectiveTransform;

@@ -17,6 +17,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -53,7 +54,15 @@ QImage placedComposite(const QImage& composite, double scale, QSize canvas)
     QPainter painter(&placed);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QSizeF drawn(composite.width() * scale, composite.height() * scale);
-    painter.drawImage(QRectF(QPointF((canvas.width() - drawn.width()) / 2, (canvas.height() - drawn.height()) / 2), drawn), composite);
+    const QRectF target(QPointF((canvas.width() - drawn.width()) / 2, (canvas.height() - drawn.height()) / 2), drawn);
+    if (scale >= 1) {
+        painter.drawImage(target, composite);
+        return placed;
+    }
+    // The painter samples a reduction bilinearly, so strokes thinner than it fall between the
+    // samples; Qt's smooth scaling averages every pixel a thumbnail pixel covers.
+    const QSize reduced(std::max(1, int(std::lround(drawn.width()))), std::max(1, int(std::lround(drawn.height()))));
+    painter.drawImage(target, composite.scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return placed;
 }
 }  // namespace

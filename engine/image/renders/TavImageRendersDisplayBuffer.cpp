@@ -226,6 +226,22 @@ MipmapRef resizedCopy(TavTiledBuffer& source, TavSize size, int64_t interpolatio
                                                           interpolation, false);
     return resized;
 }
+
+// The picture reduced to the size by area averaging, as thumbnails need it: each pixel takes its
+// share of every source pixel it covers, so a stroke thinner than the reduction stays a faint
+// line instead of falling between the samples. Null when the pixels cannot be read.
+MipmapRef averagedCopy(TavTiledBuffer& source, TavSize size)
+{
+    const auto pixels = source.exportToRAMStorage();
+    if (!pixels) return nullptr;
+    const auto reduced = TavStorage2::createWithSizeColorFormat(size, TavColor::clear(), pixels->format());
+    pixels->resizeToSizeDestAreaModeInterpolationFixHalf(size, *reduced, true, true, TavPoint());
+    pixels->cleanup();
+    auto buffer = oneLevelBuffer(size, source.format(), QStringLiteral("Resized Image Buffer"));
+    buffer->bufferInLevel(1)->loadStorageAtOrigin(*reduced, TavPoint());
+    reduced->cleanup();
+    return buffer;
+}
 }  // namespace
 
 std::shared_ptr<TavMipmapBuffer> TavImageRenders::getMipmapBufferWithMaxSizeMaxScale(TavSize box, double maxScale)
@@ -304,8 +320,9 @@ QImage TavImageRenders::getOSImageWithExactSizeMaxScaleFill(TavSize exactSize, d
     const TavPoint offset(std::round((width - scale * w) / 2), std::round((height - scale * h) / 2));
     const LevelSource source = sourceForTargetSize(m_image, scaled);
     if (!source.buffer) return {};
-    const auto resized = resizedCopy(*source.buffer, roundedAtLeastOne(scaled), 1);
+    const auto resized = averagedCopy(*source.buffer, roundedAtLeastOne(scaled));
     cleanUp(source.temporary);
+    if (!resized) return {};
     const auto exact = oneLevelBuffer(exactSize, resized->format(), QStringLiteral("Exact Size Image Buffer"));
     resized->bufferInLevel(1)->offsetByVectorDestBuffer(offset, *exact->bufferInLevel(1));
     QImage image = exact->bufferInLevel(1)->getOSImageWithScaleColorSpace(1.0, profile);

@@ -1,5 +1,6 @@
 #include "tests/engine/canvas/CanvasDisplayFixture.h"
 
+#include "engine/filters/TavFilterable.h"
 #include "engine/gpu/TavGraphProcessor.h"
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/image/layers/TavImageLayers.h"
@@ -7,8 +8,11 @@
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/layers/TavSelectable.h"
+#include "engine/storage/TavStorage2.h"
 
 #include <QVariantMap>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,6 +54,49 @@ public:
     SwitchableProcessing() { setGraphProcessor(TavGraphProcessor::create()); }
     bool busy = false;
     bool isProcessing() const override { return busy || TavProcessingManager::isProcessing(); }
+};
+
+// Paints its tile green and notes the "amount" it drew with, once a tile.
+class AmountRecordingOperation : public TavOperation2 {
+public:
+    static inline QList<int> drawn;
+    void process() override
+    {
+        drawn.append(parameters().value(QStringLiteral("amount")).toInt());
+        outputStorage()->fillWithColor(TavColor(0, 1, 0, 1));
+    }
+
+protected:
+    friend class TavOperation2;
+    AmountRecordingOperation() = default;
+};
+
+// A fast filter, previewed at once, of one "amount".
+class AmountRecordingFilter : public TavFilterable {
+public:
+    static Ptr newEmpty() { return Ptr(new AmountRecordingFilter); }
+    Ptr makeEmpty() const override { return newEmpty(); }
+    QString description() const override { return QStringLiteral("Amount..."); }
+    QString controllerName() const override { return {}; }
+    bool isFast() const override { return true; }
+    void updateOperationsParameters() override
+    {
+        TavFilterable::updateOperationsParameters();
+        filterOperation()->setParameterForName(int(properties()->integerForKey(QStringLiteral("amount"))), QStringLiteral("amount"));
+    }
+
+protected:
+    AmountRecordingFilter() = default;
+    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override
+    {
+        TavFilterable::initWithImageMerger(image, merger);
+        addFilterNode(createNodeWithNameOperation(QStringLiteral("Amount Node"), &TavOperation2::createAsBase<AmountRecordingOperation>));
+    }
+    void buildProperties() override
+    {
+        TavFilterable::buildProperties();
+        addParameter(QStringLiteral("amount"), "Amount", 0, 100, 1, 1);
+    }
 };
 
 TEST(CanvasMipmapLevel, LevelFollowsTheZoom)
@@ -118,6 +165,57 @@ TEST_F(CanvasControllerTest, RefreshRequestsRaiseTheStateAndTheTickProcessesBefo
     controller->displayLinkCallback();
     EXPECT_EQ(controller->displayCount(), frames + 1);
     EXPECT_EQ(controller->refresh(), 0);
+}
+
+// A fast filter previews each change at once, but while its slider is dragged a change only asks
+// for a pass: the pass runs tile by tile between input events, and a newer value cancels it, so
+// a burst of values ends with the newest one shown and none of those between drawn.
+TEST_F(CanvasControllerTest, DraggedFastFilterDrawsTheNewestValueAndDropsThoseBetween)
+{
+    showDocument({1000, 800});
+    const auto layer = addLayer({0, 0, 1000, 800}, {1, 1, 1, 1});
+    refreshFully();
+    const auto filter = TavFilterable::createWithImageMerger<AmountRecordingFilter>(document->image, layer);
+    layer->startFilteringWithFilter(filter);
+    document->image->updateGraphIfNecessary();
+    const auto setAmount = [&](int amount) { filter->properties()->setIntegerForKey(amount, QStringLiteral("amount")); };
+    TavProcessingManager& manager = TavProcessingManager::sharedInstance();
+    const auto settle = [&] {
+        for (int turn = 0; turn < 200 && (manager.isProcessing() || controller->process()); ++turn) {
+            clock->advance(0.02);
+            QCoreApplication::processEvents();
+        }
+        clock->advance(0.02);
+    };
+    QList<int>& drawn = AmountRecordingOperation::drawn;
+
+    drawn.clear();
+    setAmount(2);
+    ASSERT_FALSE(drawn.isEmpty()) << "outside a drag the change is drawn at once";
+    EXPECT_TRUE(std::all_of(drawn.begin(), drawn.end(), [](int amount) { return amount == 2; }));
+    const qsizetype tiles = drawn.size();
+
+    drawn.clear();
+    manager.controlGestureStartedOrContinued();
+    setAmount(3);
+    EXPECT_TRUE(drawn.isEmpty()) << "a change during the drag leaves at once";
+    // The tick starts the pass, and its first tile is drawn: the pass is in flight.
+    clock->advance(0.02);
+    while (drawn.isEmpty() && manager.isProcessing()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(drawn, QList<int>{3});
+    for (int amount = 4; amount <= 40; ++amount) {
+        setAmount(amount);
+        EXPECT_EQ(drawn.size(), 1) << "nothing drawn at " << amount;
+    }
+    manager.controlGestureEnded();
+    settle();
+    const int frames = controller->displayCount();
+    EXPECT_EQ(drawn.count(40), tiles) << "every tile at the newest value";
+    EXPECT_EQ(drawn.count(3) + drawn.count(40), drawn.size()) << "no value between drawn";
+    EXPECT_EQ(drawn.last(), 40);
+    EXPECT_GE(frames, 1);
+    EXPECT_TRUE(near(pixelAt(grab(), 400, 300), {0, 255, 0}, 2)) << "the newest preview is shown";
+    layer->endFiltering();
 }
 
 // The document's "mirrorView" switch reaches the canvas as a request on the document's centre.

@@ -134,6 +134,29 @@ TEST_F(DisplayBufferTest, ExactSizeLargerThanThePictureCropsItsCentre)
     EXPECT_TRUE(image->renders().getOSImageWithExactSizeMaxScaleFill({400, -1}, 1.0, false).isNull());
 }
 
+// A sized picture of a 1024-pixel canvas at 32: every row crossing a vertical stroke w pixels
+// wide holds w / 1024 of a row's alpha, wherever the stroke lies between the samples.
+TEST_F(DisplayBufferTest, ReducedPicturesKeepThinStrokesAtTheirShareOfTheArea)
+{
+    struct Stroke {
+        double x;
+        double width;
+    };
+    for (const Stroke stroke : {Stroke{501, 1}, Stroke{300, 14}}) {
+        useCanvas({1024, 1024});
+        solid("stroke", kRed, nullptr, TavRect(stroke.x, 0, stroke.width, 1024));
+        image->updateGraphIfNecessary();
+        const QImage picture = image->renders().getOSImageWithExactSizeMaxScaleFill({32, 32}, 1.0, false);
+        ASSERT_EQ(picture.size(), QSize(32, 32));
+        const double share = 32 * stroke.width / 1024;
+        for (int y = 0; y < 32; ++y) {
+            double covered = 0;
+            for (int x = 0; x < 32; ++x) covered += picture.pixelColor(x, y).alphaF();
+            EXPECT_NEAR(covered, share, 0.3 * share + 0.01) << "stroke " << stroke.width << " wide, row " << y;
+        }
+    }
+}
+
 TEST_F(DisplayBufferTest, MaxSizeAnswersTheDisplaysOwnBufferWhenNothingIsResized)
 {
     useCanvas({300, 200});

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 namespace {
@@ -88,7 +89,8 @@ TEST_F(SelectionRendererTest, BoundaryFollowsThePixelEdgesFromHalfOn)
     for (int group = 0; group < 8; ++group) EXPECT_EQ(mask->getMarchingAntsForGroup(group).count, 0);
 }
 
-TEST_F(SelectionRendererTest, ScreenSegmentsFallIntoGroupsByDiagonal)
+// The pixels are numbered along the segments in their order, out of the view too.
+TEST_F(SelectionRendererTest, ScreenSegmentsFallIntoGroupsAlongTheOutline)
 {
     useImageOfSize(4, 4);
     TavSelectionRenderer& renderer = mask->selectionRenderer();
@@ -106,13 +108,45 @@ TEST_F(SelectionRendererTest, ScreenSegmentsFallIntoGroupsByDiagonal)
             inGroup[group].insert({int(points[2 * i]), int(points[2 * i + 1])});
     }
     for (int x = 0; x < 10; ++x) EXPECT_EQ(inGroup[x % 8].count({x, 0}), 1u) << x;
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(inGroup[(2 * i + 20) % 8].count({i, 20 + i}), 1u) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(inGroup[(10 + i) % 8].count({i, 20 + i}), 1u) << i;
     int total = 0;
     for (const auto& points : inGroup) total += int(points.size());
     EXPECT_EQ(total, 15);
-    EXPECT_EQ(renderer.getNumOutPoints(5), 1);
-    EXPECT_EQ(renderer.outPoints(5)[0], -3);
-    EXPECT_EQ(renderer.outPoints(5)[1], 1);
+    EXPECT_EQ(renderer.getNumOutPoints(7), 1);
+    EXPECT_EQ(renderer.outPoints(7)[0], -3);
+    EXPECT_EQ(renderer.outPoints(7)[1], 1);
+}
+
+// An elliptical selection: within a few pixels of every pixel of its outline, the arcs at 45
+// degrees among them, there are pixels of a black run of groups and of a white one, so the dashes
+// alternate all the way round.
+TEST_F(SelectionRendererTest, EveryArcOfAnEllipseAlternatesBlackAndWhiteGroups)
+{
+    useImageOfSize(256, 256);
+    paint([](int x, int y) { return std::pow((x + 0.5 - 128) / 120, 2) + std::pow((y + 0.5 - 128) / 70, 2) <= 1 ? 255 : 0; });
+    view = TavSelectionRenderer::View{QTransform(), TavSize(256, 256), 1};
+    mask->renderIfNeed();
+    const TavSelectionRenderer& renderer = mask->selectionRenderer();
+    struct Pixel {
+        float x, y;
+        bool black;
+    };
+    std::vector<Pixel> outline;
+    for (int group = 0; group < 8; ++group) {
+        const float* points = renderer.originalPoints(group);
+        for (int i = 0; i < renderer.getNumOriginalPoints(group); ++i) outline.push_back({points[2 * i], points[2 * i + 1], group < 4});
+    }
+    ASSERT_GT(outline.size(), 500u);
+    int oneColoured = 0;
+    for (const Pixel& p : outline) {
+        bool black = false, white = false;
+        for (const Pixel& q : outline) {
+            if (std::hypot(q.x - p.x, q.y - p.y) > 6) continue;
+            (q.black ? black : white) = true;
+        }
+        if (!black || !white) ++oneColoured;
+    }
+    EXPECT_EQ(oneColoured, 0);
 }
 
 TEST_F(SelectionRendererTest, GroupsAreRebuiltOncePerOffset)

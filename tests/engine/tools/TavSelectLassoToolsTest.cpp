@@ -147,6 +147,34 @@ TEST_F(LassoToolsTest, AutoCloseLassoSelectsAtTheReleaseSmoothedOrRawAndAClickDe
     EXPECT_FALSE(usingTemporaryManager());
 }
 
+TEST_F(LassoToolsTest, SparseQuickLassoSelectsTheOutlineDrawnAsADenseOneDoes)
+{
+    const auto lasso = activateTool<TavSelectLassoTool>();
+    // Nine pointer events round an octagon, 50 ms apart, as a quick hand gives them; the dense
+    // drag of the same octagon gives an event every 4 pixels.
+    const QList<QPointF> corners{{20, 4}, {44, 4}, {60, 20}, {60, 44}, {44, 60}, {20, 60}, {4, 44}, {4, 20}};
+    QList<QPointF> dense;
+    for (qsizetype i = 0; i < corners.size(); ++i) {
+        const QPointF from = corners[i], to = corners[(i + 1) % corners.size()];
+        const int pieces = int(std::ceil(std::hypot(to.x() - from.x(), to.y() - from.y()) / 4));
+        for (int k = 1; k <= pieces; ++k) dense << from + (to - from) * k / pieces;
+    }
+    for (const QList<QPointF>& path : {corners.mid(1) << corners.front(), dense}) {
+        mouse(QEvent::MouseButtonPress, corners.front());
+        for (const QPointF& point : path) {
+            mouse(QEvent::MouseMove, point);
+            clock->advance(path.size() < 10 ? 0.04 : 0.0);
+        }
+        mouse(QEvent::MouseButtonRelease, corners.front());
+        endTurn();
+        // The smoothing cuts the corners a little; the sides stay where they were drawn.
+        for (const TavPoint inside : {TavPoint(32, 7), TavPoint(57, 32), TavPoint(32, 57), TavPoint(7, 32), TavPoint(32, 32)})
+            EXPECT_TRUE(selected(inside)) << path.size() << " points, at " << inside.x << ", " << inside.y;
+        for (const TavPoint outside : {TavPoint(32, 1), TavPoint(62, 32), TavPoint(6, 6)})
+            EXPECT_FALSE(selected(outside)) << path.size() << " points, at " << outside.x << ", " << outside.y;
+    }
+}
+
 TEST_F(LassoToolsTest, OpenLassoAddsVerticesClosesOnItsDotAndUndoesStretches)
 {
     const auto lasso = activateTool<TavSelectLassoTool>();

@@ -149,6 +149,25 @@ TEST_F(ImagePackageRoundTripTest, PreviewsAreTheCompositeScaled)
 }
 
 // A layer whose file is gone opens empty and the document reports the missing file.
+// The document strip's thumbnail of a 1024-pixel picture at 32: every row crossing a vertical
+// stroke w pixels wide holds w / 1024 of a row's alpha, wherever the stroke lies between samples.
+TEST(ImagePackageThumbnail, ThinStrokesKeepTheirShareOfTheArea)
+{
+    for (const auto& [x, width] : {std::pair{501.0, 1.0}, std::pair{300.0, 14.0}}) {
+        const auto image = TavImage3::createWithSize({1024, 1024});
+        const auto stroke = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image, TavRect(x, 0, width, 1024), TavColor(1, 0, 0, 1), 5);
+        image->rootLayers()->attachMergerAtIndex(stroke, 0);
+        const QImage strip = TLDocumentImagePackage(image).getOSImageWithExactSizeMaxScaleFill({32, 32}, 999999.9, true);
+        ASSERT_EQ(strip.size(), QSize(32, 32));
+        const double share = 32 * width / 1024;
+        for (int y = 0; y < 32; ++y) {
+            double covered = 0;
+            for (int column = 0; column < 32; ++column) covered += strip.pixelColor(column, y).alphaF();
+            EXPECT_NEAR(covered, share, 0.3 * share + 0.01) << "stroke " << width << " wide, row " << y;
+        }
+    }
+}
+
 TEST_F(ImagePackageRoundTripTest, MissingLayerFileStillOpens)
 {
     const QString package = path(QStringLiteral("Pic.tavlora"));

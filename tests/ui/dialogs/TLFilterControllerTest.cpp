@@ -786,11 +786,16 @@ TEST_F(FilterWindowTest, GaussianBlurOfAPhotograph)
     QMouseEvent move(QEvent::MouseMove, to, slider->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, to, slider->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     for (QMouseEvent* event : {&press, &move, &release}) QCoreApplication::sendEvent(slider, event);
+    ASSERT_FALSE(redraws.empty());
+    // While dragged the preview is asked for tile by tile, which the next value may cancel; a
+    // typed value redraws it at once.
+    EXPECT_TRUE(std::none_of(redraws.begin(), redraws.end(), [](bool synchronously) { return synchronously; }));
+    EXPECT_NE(filter->properties()->floatForKey("radius"), 20);
+    redraws.clear();
+    fieldOf(window->controlForKey("radius"))->textFieldAction("20");
     document->center->removeObserver(TavObjectRef(token));
     ASSERT_FALSE(redraws.empty());
-    EXPECT_TRUE(redraws.front());   // the preview redraws at once
-    EXPECT_NE(filter->properties()->floatForKey("radius"), 20);
-    fieldOf(window->controlForKey("radius"))->textFieldAction("20");
+    EXPECT_TRUE(redraws.back());
     // The preview is the cheap one.
     EXPECT_EQ(filter->filterOperation()->processingPhases(), 3);
 
