@@ -1,15 +1,17 @@
 #include "engine/tools/TavToolKeyMonitor.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 
 namespace {
-// The tool's keys are the canvas's: they stay with a modal dialog while one is up, and with a
-// field that takes text wherever it has the focus ("." and "[" are typed, not brush keys there).
+// The tool's keys are the canvas's: they stay with a modal dialog while one is up, with an open
+// pop-up menu (Escape closes the menu, not the tool's session), and with a field that takes text
+// wherever it has the focus ("." and "[" are typed, not brush keys there).
 bool keysBelongToTheCanvas()
 {
-    if (QGuiApplication::modalWindow()) return false;
+    if (QGuiApplication::modalWindow() || QApplication::activePopupWidget()) return false;
     QObject* focus = QGuiApplication::focusObject();
     if (!focus) return true;
     QInputMethodQueryEvent query(Qt::ImEnabled);
@@ -46,6 +48,13 @@ bool TavToolKeyMonitor::eventFilter(QObject* watched, QEvent* event)
     }
     m_lastPress = event;
     m_lastReceiver = watched;
-    m_lastAnswer = keysBelongToTheCanvas() && m_handler(static_cast<QKeyEvent*>(event)->key());
-    return m_lastAnswer;
+    if (!keysBelongToTheCanvas()) return m_lastAnswer = false;
+    // A key can end the tool (Escape cancels a transform), and the tool's end destroys this
+    // monitor while the handler runs: the handler runs from a copy, and nothing of the monitor is
+    // touched once it is gone.
+    const QPointer<TavToolKeyMonitor> alive(this);
+    const Handler handler = m_handler;
+    const bool answer = handler(static_cast<QKeyEvent*>(event)->key());
+    if (alive) m_lastAnswer = answer;
+    return answer;
 }

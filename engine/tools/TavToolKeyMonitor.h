@@ -2,8 +2,9 @@
 // The active tool's key-down monitor: an application event filter that sees every key press
 // before the focus widget does and hands its Qt key to a handler, which answers whether to
 // swallow it. A key press that a widget ignores travels on to its parents; the monitor handles it
-// once. Keys typed into a modal dialog or a text field are theirs and never reach the handler.
-// Removed when destroyed.
+// once. Keys typed into a modal dialog, an open pop-up menu or a text field are theirs and never
+// reach the handler.
+// Removed when destroyed, which the handler may do itself.
 
 #include <QObject>
 #include <QPointer>
