@@ -16,6 +16,7 @@
 #include "engine/canvasview/TLGLDisplayView.h"
 #include "engine/canvas/TavCanvas.h"
 #include "model/documentmodel/TLDocument.h"
+#include "model/documentmodel/TLDocumentAutosaver.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLModalRunner.h"
 #include "app/shell/TLApplication.h"
@@ -150,6 +151,19 @@ void TLAppController::awakeFromNib()
         },
         Qt::QueuedConnection);
     m_timeSpentCountingTimer = TavTimerService::shared().scheduleTimer(kTimeSpentInterval, true, [this] { countTimeSpent(); });
+    schedulePresetsAutosave();
+}
+
+void TLAppController::schedulePresetsAutosave()
+{
+    // Read again at every turn: the user may have changed the period meanwhile.
+    const double period = TLDocumentAutosaver::autosavingDelay();
+    if (period <= 0) return;
+    m_presetsAutosavingTimer = TavTimerService::shared().scheduleTimer(period, false, [this] {
+        saveAllPresets();
+        // A timer must not be replaced from inside its own call.
+        QMetaObject::invokeMethod(qApp, [this] { schedulePresetsAutosave(); }, Qt::QueuedConnection);
+    });
 }
 
 void TLAppController::addCanvasSpaceDock()
@@ -304,10 +318,15 @@ void encodeRestorableDocuments(TavSettingsStore& state, const QList<std::shared_
     if (activePath.isEmpty()) state.removeObjectForKey(TLAppController::TLMainWindowRestorationActiveDocumentURLKey);
     else state.setObjectForKey(QFileInfo(activePath).absoluteFilePath(), TLAppController::TLMainWindowRestorationActiveDocumentURLKey);
     QStringList paths;
+    QStringList autosaves;
     for (const auto& document : documents) {
-        if (!document->fileURL().isEmpty()) paths.append(QFileInfo(document->fileURL()).absoluteFilePath());
+        if (!document->fileURL().isEmpty())
+            paths.append(QFileInfo(document->fileURL()).absoluteFilePath());
+        else if (!document->autosavedContentsFileURL().isEmpty())
+            autosaves.append(QFileInfo(document->autosavedContentsFileURL()).absoluteFilePath());
     }
     state.setObjectForKey(paths, TLAppController::TLMainWindowRestorationDocumentURLsKey);
+    state.setObjectForKey(autosaves, TLAppController::TLMainWindowRestorationUntitledAutosaveURLsKey);
 }
 }  // namespace
 
@@ -358,13 +377,25 @@ void TLAppController::windowDidDecodeRestorableState(const TavSettingsStore& sta
         documents->setLastActiveDocumentURL(existingAbsolutePath(state.objectForKey(TLMainWindowRestorationActiveDocumentURLKey)));
 }
 
-QStringList TLAppController::restorableDocumentPaths(const TavSettingsStore& state)
+namespace {
+QStringList existingAbsolutePathsUnderKey(const TavSettingsStore& state, const QString& key)
 {
     QStringList paths;
-    for (const QVariant& stored : state.arrayForKey(TLMainWindowRestorationDocumentURLsKey).value_or(QVariantList())) {
+    for (const QVariant& stored : state.arrayForKey(key).value_or(QVariantList())) {
         if (const QString path = existingAbsolutePath(stored); !path.isEmpty()) paths.append(path);
     }
     return paths;
+}
+}  // namespace
+
+QStringList TLAppController::restorableDocumentPaths(const TavSettingsStore& state)
+{
+    return existingAbsolutePathsUnderKey(state, TLMainWindowRestorationDocumentURLsKey);
+}
+
+QStringList TLAppController::restorableUntitledAutosavePaths(const TavSettingsStore& state)
+{
+    return existingAbsolutePathsUnderKey(state, TLMainWindowRestorationUntitledAutosaveURLsKey);
 }
 
 std::shared_ptr<TavUndoManager> TLAppController::windowWillReturnUndoManager() const

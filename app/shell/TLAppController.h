@@ -139,6 +139,9 @@ public:
     static inline const QString TLMainWindowRestorationActiveDocumentURLKey = QStringLiteral("TLMainWindowRestorationActiveDocumentURLKey");
     // The open documents of the last run, beside the active one.
     static inline const QString TLMainWindowRestorationDocumentURLsKey = QStringLiteral("TLMainWindowRestorationDocumentURLsKey");
+    // The autosaves of its open untitled documents; a quit turns each into a draft first, so the
+    // list names any only after a run that ended uncleanly.
+    static inline const QString TLMainWindowRestorationUntitledAutosaveURLsKey = QStringLiteral("TLMainWindowRestorationUntitledAutosaveURLsKey");
     static constexpr double kDockLayoutDelay = 0.01;
     static constexpr double kMainMenuCleanupDelay = 1.0;
     static constexpr double kTimeSpentInterval = 1.0;
@@ -180,6 +183,9 @@ public:
     void countTimeSpent();
     void saveAllPresets();
     TavTimer* timeSpentCountingTimer() const { return m_timeSpentCountingTimer.get(); }
+    // The libraries are saved once every document autosave period too, so that an edit of a
+    // brush, colour, gradient or tool outlives a run that ends uncleanly.
+    void schedulePresetsAutosave();
 
     // --- Pointer forwarding -----------------------------------------------------------------------
     // A pointer move in the main window (global position): the canvas's cursor stays off the tool
@@ -231,6 +237,8 @@ public:
                                                         std::function<void(bool didCloseAll)> didCloseAll);
     // The paths of the documents to reopen, as stored at the last quit.
     static QStringList restorableDocumentPaths(const TavSettingsStore& state);
+    // The autosaves of the untitled documents to reopen.
+    static QStringList restorableUntitledAutosavePaths(const TavSettingsStore& state);
     // The active document's undo manager; without one a new, empty one each time.
     std::shared_ptr<TavUndoManager> windowWillReturnUndoManager() const;
 
@@ -366,6 +374,7 @@ private:
     double m_testProgressFraction = 0;
     std::unique_ptr<TavTimer> m_testProgressTimer;
     std::unique_ptr<TavTimer> m_timeSpentCountingTimer;
+    std::unique_ptr<TavTimer> m_presetsAutosavingTimer;
     // One-shot delayed performs, dropped once run.
     std::vector<std::unique_ptr<TavTimer>> m_delayedPerforms;
     std::shared_ptr<int> m_observerToken = std::make_shared<int>(0);

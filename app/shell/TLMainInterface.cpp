@@ -72,7 +72,8 @@ void TLMainInterface::restoreDocuments()
     const auto& controller = TLAppController::sharedInstance();
     controller->windowDidDecodeRestorableState(*state);
     const auto documents = TLDocumentController::sharedDocumentController();
-    documents->reopenDocumentsAtLaunch(TLAppController::restorableDocumentPaths(*state), [documents, delegate = m_delegate.get()] {
+    documents->reopenDocumentsAtLaunch(TLAppController::restorableDocumentPaths(*state), TLAppController::restorableUntitledAutosavePaths(*state),
+                                       [documents, delegate = m_delegate.get()] {
         // The window comes back with the document it showed; the others wait in the list.
         if (const auto remembered = documents->documentForURL(documents->lastActiveDocumentURL())) documents->setActiveDocument(remembered);
         delegate->applicationDidFinishRestoringWindows();

@@ -35,6 +35,8 @@ void TLMainWindowHost::removeDocumentFromWindowMenu(const std::shared_ptr<TLDocu
     if (m_window) m_window->removeDocumentFromWindowMenu(document);
 }
 
+void TLMainWindowHost::openDocumentsDidChange() { TLAppController::sharedInstance()->storeRestorableState(); }
+
 bool TLMainWindowHost::showNewImageController() { return TLAppController::sharedInstance()->showNewImageController(); }
 
 void TLMainWindowHost::showProgressAlertWithTitleDesc(const QString& title, const QString& description)

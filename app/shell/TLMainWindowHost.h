@@ -20,6 +20,8 @@ public:
     void documentDisplayStateDidChange(const TLDocument& document) override;
     void addDocumentToWindowMenu(const std::shared_ptr<TLDocument>& document) override;
     void removeDocumentFromWindowMenu(const std::shared_ptr<TLDocument>& document) override;
+    // The application controller stores the open documents' paths at once.
+    void openDocumentsDidChange() override;
     // The application controller's new-image dialog.
     bool showNewImageController() override;
     // An indeterminate sheet without Cancel on the application controller's stack.

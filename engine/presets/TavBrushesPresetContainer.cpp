@@ -404,6 +404,9 @@ void TavBrushesPresetContainer::importWithURLAppendCompletion(const QString& url
     if (auto* failure = std::get_if<TavError>(&brushes)) {
         // Nothing was recognised: no group is made.
         error = *failure;
+    } else if (std::get<Items>(brushes).isEmpty()) {
+        // A file that gives no brush is refused rather than becoming an empty group.
+        error = unsupportedBrushFile();
     } else if (!(error = prepareToImportWithURLAppend(url, append))) {
         const auto group = currentGroup();
         group->disableNotifications();

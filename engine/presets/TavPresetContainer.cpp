@@ -340,8 +340,14 @@ void TavPresetContainer::loadCurrentGroupByType()
         QString url = storedBuiltinGroupURL();
         // A kind with no built-in group at all starts with a custom group of the default name.
         if (url.isEmpty()) url = fileInFolder(customContainersURL(), defaultBuiltintGroupName(), fileExtension());
-        updateStoredIdentWithURL(url);
         m_currentGroup = groupWithURL(url);
+        // A group that reads as empty (a damaged file) gives way to the default group.
+        if (const QString fallback = modifiedCopyOrURL(defaultBuiltinGroupURL()); m_currentGroup->count() == 0 && !fallback.isEmpty() && url != fallback) {
+            m_currentGroup->cleanup();
+            url = fallback;
+            m_currentGroup = groupWithURL(url);
+        }
+        updateStoredIdentWithURL(url);
         m_currentGroup->setSupportsItemsSelection(true);
         postGroupChanged();
     }
@@ -374,6 +380,11 @@ QString TavPresetContainer::storedBuiltinGroupURL() const
     const std::optional<QVariantMap> dict = stored.isEmpty() ? std::nullopt : groupDictByUniqId(stored);
     const QString url = urlOf(dict);
     if (url.isEmpty() || !QFileInfo::exists(url)) return defaultBuiltinGroupURL();
+    return modifiedCopyOrURL(url);
+}
+
+QString TavPresetContainer::modifiedCopyOrURL(const QString& url) const
+{
     if (TavPresetGroup::isURLBuiltin(url)) {
         const QString custom = customGroupURLFromURL(url);
         if (!custom.isEmpty() && QFileInfo::exists(custom)) return custom;

@@ -283,6 +283,8 @@ private:
     QString applicationSupportFolder(const QStringList& components) const;
     void loadCurrentGroupByType();
     QString generateBuiltInGroup();
+    // The user's modified copy of the built-in group at the URL when there is one, else the URL.
+    QString modifiedCopyOrURL(const QString& url) const;
     QString createGroupFileAtURL(const QString& url);
     void postGroupChanged();
     // The selected item when the current group holds it; else null.

@@ -7,6 +7,7 @@
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetItem.h"
 #include "util/TLCoordinatedFileManager.h"
+#include "util/TavErrorAdditions.h"
 #include "util/TavStringAdditions.h"
 
 #include <QFileInfo>
@@ -168,8 +169,14 @@ QStringList TavPresetContainer::importDocumentTypes() const
 
 void TavPresetContainer::importTavloraFileWithURLAppendCompletion(const QString& url, bool append, ErrorCompletion completion)
 {
+    const std::shared_ptr<TavPresetGroup> imported = TavPresetGroup::createWithURLWithItemClass(url, itemClass());
+    if (imported->count() == 0) {
+        // A file that gives no item is refused rather than becoming an empty group.
+        imported->cleanup();
+        if (completion) completion(tlerror::unsupportedFileError(259));
+        return;
+    }
     if (append) {
-        const std::shared_ptr<TavPresetGroup> imported = TavPresetGroup::createWithURLWithItemClass(url, itemClass());
         const std::shared_ptr<TavPresetGroup> group = currentGroup();
         group->mergeWithGroup(*imported);
         imported->cleanup();
@@ -178,6 +185,7 @@ void TavPresetContainer::importTavloraFileWithURLAppendCompletion(const QString&
         if (completion) completion(error);
         return;
     }
+    imported->cleanup();
     if (std::optional<TavError> error = saveChangesBeforeNewGroup(false)) {
         if (completion) completion(error);
         return;

@@ -1,12 +1,13 @@
 #include "engine/tools/TavToolKeyMonitor.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 
 namespace {
 // The tool's keys are the canvas's: they stay with a modal dialog while one is up, with an open
-// pop-up menu (Escape closes the menu, not the tool's edit), and with a field that takes text
+// pop-up menu (Escape closes the menu, not the tool's session), and with a field that takes text
 // wherever it has the focus ("." and "[" are typed, not brush keys there).
 bool keysBelongToTheCanvas()
 {
@@ -47,12 +48,13 @@ bool TavToolKeyMonitor::eventFilter(QObject* watched, QEvent* event)
     }
     m_lastPress = event;
     m_lastReceiver = watched;
-    // A key that ends the tool's use (Escape cancels a transform) deactivates the tool, which
-    // destroys this monitor while the handler still runs: the call runs on a copy, and nothing of
-    // the monitor is touched once it is gone.
+    if (!keysBelongToTheCanvas()) return m_lastAnswer = false;
+    // A key can end the tool (Escape cancels a transform), and the tool's end destroys this
+    // monitor while the handler runs: the handler runs from a copy, and nothing of the monitor is
+    // touched once it is gone.
     const QPointer<TavToolKeyMonitor> alive(this);
     const Handler handler = m_handler;
-    const bool answer = keysBelongToTheCanvas() && handler(static_cast<QKeyEvent*>(event)->key());
+    const bool answer = handler(static_cast<QKeyEvent*>(event)->key());
     if (alive) m_lastAnswer = answer;
     return answer;
 }

@@ -4,7 +4,7 @@
 // swallow it. A key press that a widget ignores travels on to its parents; the monitor handles it
 // once. Keys typed into a modal dialog, an open pop-up menu or a text field are theirs and never
 // reach the handler.
-// Removed when destroyed.
+// Removed when destroyed, which the handler may do itself.
 
 #include <QObject>
 #include <QPointer>

@@ -59,6 +59,13 @@ std::shared_ptr<TavColorPresetItem> colorFromDictionary(const QVariant& dictiona
 
 QVariantMap dictionaryOfCopy(const TavColorPresetItem& color) { return color.copy()->dictionaryValue(); }
 
+// Whether a swatch a reader gave makes a colour.
+bool givesAnyColor(const QVariantList& swatches)
+{
+    return std::any_of(swatches.cbegin(), swatches.cend(),
+                       [](const QVariant& swatch) { return TavColorPresetItem::createWithDictACOorASE(swatch.toMap()) != nullptr; });
+}
+
 QVariantList storedColors(const QString& key) { return TavSettings::objectForKey(key).toList(); }
 
 // The colours library's side of a change of the active tool.
@@ -156,6 +163,8 @@ void TavColorsPresetContainer::importWithURLAppendCompletion(const QString& url,
     // The reader's dictionaries are all that is kept of it when the colours are made.
     std::variant<QVariantList, TavError> swatches = reader(url);
     if (const auto* failure = std::get_if<TavError>(&swatches)) return finish(*failure);
+    // A file that gives no colour is refused rather than becoming an empty group.
+    if (!givesAnyColor(std::get<QVariantList>(swatches))) return finish(tlerror::unsupportedFileError(259));
     if (const auto error = prepareToImportWithURLAppend(url, append)) return finish(error);
     addItemsFromArrayACOorASE(*currentGroup(), std::get<QVariantList>(swatches));
     finish(finishImportWithAppend(append));

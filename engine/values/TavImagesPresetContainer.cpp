@@ -126,6 +126,9 @@ void TavImagesPresetContainer::importWithURLAppendCompletion(const QString& url,
     if (auto* failure = std::get_if<TavError>(&entries)) {
         // Nothing was recognised: no group is made.
         error = *failure;
+    } else if (!givesAnyItem(std::get<QVariantList>(entries))) {
+        // A file that gives no picture is refused rather than becoming an empty group.
+        error = tlerror::unsupportedFileError(259);
     } else if (!(error = prepareToImportWithURLAppend(url, append))) {
         addItemsFromABRTPLSamplesArray(*currentGroup(), std::get<QVariantList>(entries));
         error = finishImportWithAppend(append);
@@ -140,6 +143,14 @@ std::variant<QVariantList, TavError> TavImagesPresetContainer::readEntries(const
     if (formats && extension == QLatin1String("abr")) return entriesUnder(formats->readABR(url), interchange::kSamples);
     if (formats && extension == QLatin1String("tpl")) return entriesUnder(formats->readTPL(url), interchange::kResources);
     return tlerror::unsupportedFileError(259);
+}
+
+bool TavImagesPresetContainer::givesAnyItem(const QVariantList& entries) const
+{
+    return std::any_of(entries.cbegin(), entries.cend(), [this](const QVariant& value) {
+        const QVariantMap entry = value.toMap();
+        return takesEntry(entry) && itemFromEntry(entry);
+    });
 }
 
 bool TavImagesPresetContainer::takesEntry(const QVariantMap& entry) const { return !entry.contains(interchange::kForBrush); }

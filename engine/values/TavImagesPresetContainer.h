@@ -73,6 +73,8 @@ protected:
     virtual std::variant<QVariantList, TavError> readEntries(const QString& url, const QString& extension);
 
 private:
+    // Whether an entry of the file belongs to this library and makes an item.
+    bool givesAnyItem(const QVariantList& entries) const;
     // Appends the built-in pictures without announcing or marking a change; a missing picture is
     // left out.
     void addBuiltinPicturesQuiet(TavPresetGroup& group) const;

@@ -532,6 +532,12 @@ std::optional<TavError> TLDocument::writeToURLOfTypeError(const QString& path, c
     return m_storage->writePackage(*m_image, path, QString(), m_runtimeIdentifier, kind);
 }
 
+void TLDocument::adoptAutosavedContentsFileURL(const QString& path)
+{
+    m_untitledName = QFileInfo(path).completeBaseName();
+    m_autosavedContentsFileURL = path;
+}
+
 QString TLDocument::originalContentsURL() const
 {
     // The autosaved copy of an untitled document holds its latest contents.
@@ -549,7 +555,10 @@ void TLDocument::didWriteForSaveOperation(const QString& path, const QString& ty
     case TLSaveOperation::None:
         return;
     case TLSaveOperation::AutosaveElsewhere:
-        m_autosavedContentsFileURL = path;
+        if (m_autosavedContentsFileURL != path) {
+            m_autosavedContentsFileURL = path;
+            TLDocumentHost::shared().openDocumentsDidChange();
+        }
         written(ChangeKind::Autosaved);
         return;
     case TLSaveOperation::AutosaveAs:
@@ -566,9 +575,11 @@ void TLDocument::didWriteForSaveOperation(const QString& path, const QString& ty
     }
     m_fileHoldsAutosave = isAutosaveOperation(operation);
     const QString previousName = displayName();
+    const QString previousFile = m_fileURL;
     m_fileURL = QFileInfo(path).absoluteFilePath();
     m_fileType = type;
     if (displayName() != previousName) displayStateDidChange();
+    if (m_fileURL != previousFile) TLDocumentHost::shared().openDocumentsDidChange();
     // The autosaved copy of an untitled document is superseded by its own file.
     if (!m_autosavedContentsFileURL.isEmpty()) {
         QDir(m_autosavedContentsFileURL).removeRecursively();

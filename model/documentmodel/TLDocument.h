@@ -101,6 +101,9 @@ public:
     bool isDiscardableNonDraft() const { return !m_draft && m_fileURL.isEmpty(); }
     // Where an untitled document was last autosaved.
     const QString& autosavedContentsFileURL() const { return m_autosavedContentsFileURL; }
+    // An untitled document read back from its autosave: named as the autosave is, and autosaved
+    // there from now on.
+    void adoptAutosavedContentsFileURL(const QString& path);
 
     // --- Change counting ------------------------------------------------------------------------
     void updateChangeCount(ChangeKind kind);

@@ -202,6 +202,12 @@ void TLDocumentController::addDocument(const DocumentPtr& document)
     if (!document || m_documents.contains(document)) return;
     m_documents.append(document);
     TLDocumentHost::shared().addDocumentToWindowMenu(document);
+    announceOpenDocumentsChange();
+}
+
+void TLDocumentController::announceOpenDocumentsChange()
+{
+    if (!m_reopeningAtLaunch) TLDocumentHost::shared().openDocumentsDidChange();
 }
 
 void TLDocumentController::removeDocument(const DocumentPtr& document)
@@ -212,11 +218,11 @@ void TLDocumentController::removeDocument(const DocumentPtr& document)
     if (document->controller()) document->controller()->cleanup();
     TLDocumentHost::shared().removeDocumentFromWindowMenu(document);
     m_documents.removeAt(removed);
-    if (m_documents.isEmpty()) {
+    if (m_documents.isEmpty())
         setActiveDocument(nullptr);
-        return;
-    }
-    if (active == removed) selectDocumentAtIndex(active == 0 ? 0 : active - 1);
+    else if (active == removed)
+        selectDocumentAtIndex(active == 0 ? 0 : active - 1);
+    announceOpenDocumentsChange();
 }
 
 TLDocumentController::DocumentPtr TLDocumentController::documentForURL(const QString& path) const
@@ -352,7 +358,7 @@ void TLDocumentController::openDocumentForURLWithContentsOfURLDisplayCompletionH
             if (completion) completion(open, true, std::nullopt);
             return;
         }
-        const QString file = canonicalPath(path);
+        const QString file = path.isEmpty() ? QString() : canonicalPath(path);
         const QString contents = canonicalPath(contentsPath);
         const QString type = typeForContentsOfURL(contents);
         DocumentPtr document = TLDocument::create(self->m_storage);
@@ -362,6 +368,9 @@ void TLDocumentController::openDocumentForURLWithContentsOfURLDisplayCompletionH
         }
         document->setFileURL(file);
         document->setFileType(type);
+        // An untitled document comes back under the name its autosave was written with, and goes
+        // on autosaving there.
+        if (file.isEmpty()) document->adoptAutosavedContentsFileURL(contents);
         // Contents read from elsewhere (an autosave) are not in the file yet.
         if (contents != file) document->updateChangeCount(TLDocument::ChangeKind::Done);
         self->addDocument(document);
@@ -492,34 +501,51 @@ namespace {
 // The documents of the last run, reopened one after the other: each open may finish later, and
 // the list keeps the order of the last run. Each step holds the chain until its open completes.
 struct LaunchReopening : std::enable_shared_from_this<LaunchReopening> {
+    // A document's file (empty for an untitled one) and where its contents are read from.
+    struct Entry {
+        QString path;
+        QString contentsPath;
+    };
     std::weak_ptr<TLDocumentController> controller;
-    QStringList paths;
+    QList<Entry> entries;
     std::function<void()> didFinish;
     qsizetype next = 0;
 
     void reopenNext()
     {
         const auto documents = controller.lock();
-        if (!documents || next == paths.size()) {
+        if (!documents || next == entries.size()) {
             if (didFinish) didFinish();
             return;
         }
-        const QString path = paths.at(next++);
+        const Entry entry = entries.at(next++);
         documents->reopenDocumentForURLWithContentsOfURLDisplayCompletionHandler(
-            path, path, false, [self = shared_from_this()](const TLDocumentController::DocumentPtr&, bool, const std::optional<TavError>&) {
-                self->reopenNext();
-            });
+            entry.path, entry.contentsPath, false,
+            [self = shared_from_this()](const TLDocumentController::DocumentPtr&, bool, const std::optional<TavError>&) { self->reopenNext(); });
     }
 };
+
 }  // namespace
 
-void TLDocumentController::reopenDocumentsAtLaunch(const QStringList& paths, std::function<void()> didFinishReopening)
+void TLDocumentController::reopenDocumentsAtLaunch(const QStringList& paths, const QStringList& untitledAutosaves,
+                                                   std::function<void()> didFinishReopening)
 {
     const auto reopening = std::make_shared<LaunchReopening>();
     reopening->controller = weak_from_this();
     for (const QString& path : paths) {
-        if (QFileInfo::exists(path)) reopening->paths.append(path);
+        if (QFileInfo::exists(path)) reopening->entries.append({path, path});
     }
-    reopening->didFinish = std::move(didFinishReopening);
+    for (const QString& autosave : untitledAutosaves) {
+        if (QFileInfo::exists(autosave)) reopening->entries.append({QString(), autosave});
+    }
+    m_reopeningAtLaunch = true;
+    // Stored once the caller has chosen the document to show, which the list remembers too.
+    reopening->didFinish = [weak = weak_from_this(), didFinishReopening = std::move(didFinishReopening)] {
+        if (didFinishReopening) didFinishReopening();
+        if (const auto self = weak.lock()) {
+            self->m_reopeningAtLaunch = false;
+            self->announceOpenDocumentsChange();
+        }
+    };
     reopening->reopenNext();
 }

@@ -201,13 +201,15 @@ public:
     void documentShouldCloseContextInfo(const DocumentPtr& document, bool shouldClose, const CloseCompletion& completion);
     // Reopens the document of the file at launch, its contents read from contentsPath (an
     // autosave, which leaves the document edited; the file itself when they are the same path).
+    // Without a file it is the untitled document that autosave belongs to.
     // A reopen that never completed last time is skipped once.
     void reopenDocumentForURLWithContentsOfURLDisplayCompletionHandler(const QString& path, const QString& contentsPath, bool display,
                                                                        OpenCompletion completion);
 
-    // Reopens the documents of the last run (the files that still exist, in the list's order, none
-    // shown), then tells that the reopening has finished.
-    void reopenDocumentsAtLaunch(const QStringList& paths, std::function<void()> didFinishReopening);
+    // Reopens the documents of the last run (the files that still exist, in the list's order, then
+    // the untitled documents from the autosaves that still exist, which only a run that ended
+    // uncleanly leaves listed; none shown), then tells that the reopening has finished.
+    void reopenDocumentsAtLaunch(const QStringList& paths, const QStringList& untitledAutosaves, std::function<void()> didFinishReopening);
     // One document, picture, Photoshop or PDF file read by the route of its kind, completing with
     // what it became (error 259 for a file of no such kind).
     void routeFileForOpening(const QString& path, ImportCompletion completion);
@@ -215,6 +217,7 @@ public:
 private:
     TLDocumentController();
     QString nextUntitledName() const;
+    void announceOpenDocumentsChange();
     // The open document of the file, else one read from contentsPath that names the file.
     void openDocumentForURLWithContentsOfURLDisplayCompletionHandler(const QString& path, const QString& contentsPath, bool display,
                                                                      OpenCompletion completion);
@@ -233,5 +236,8 @@ private:
     std::shared_ptr<TavUndoHooks> m_undoHooks;
     QString m_lastActiveDocumentURL;
     bool m_applicationInactive = false;
+    // While the last run's documents come back, the list stored for the next launch stays as it
+    // was: a reopen that brings the application down must find the rest still listed.
+    bool m_reopeningAtLaunch = false;
     QMetaObject::Connection m_applicationStateConnection;
 };

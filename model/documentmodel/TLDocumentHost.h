@@ -75,6 +75,9 @@ public:
     // The Window menu's item of a document, which selects it.
     virtual void addDocumentToWindowMenu(const std::shared_ptr<TLDocument>& document) { (void)document; }
     virtual void removeDocumentFromWindowMenu(const std::shared_ptr<TLDocument>& document) { (void)document; }
+    // A document was opened or closed, or one's file or the place of its autosave changed: what
+    // the next launch reopens follows, so that a run that ends uncleanly still leaves it.
+    virtual void openDocumentsDidChange() {}
     // The print panel for the flattened picture, which is printed when the user confirms.
     virtual void runPrintPanelForPicture(const QImage& picture, const QString& title) { (void)picture, (void)title; }
     // All documents closed on a close-all that did not come from quitting: the main window goes.

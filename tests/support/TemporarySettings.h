@@ -3,7 +3,7 @@
 // that tests never read or write the user's own settings.
 //
 // reopen() simulates a restart: a new store, with an empty registration domain, over a copy of
-// the file. The copy has a new name because QSettings caches what it last wrote for a file name
+// the file (reopenAsAfterAKill: of the file as written so far). The copy has a new name because QSettings caches what it last wrote for a file name
 // and would hand back the typed values instead of reading the text again.
 
 #include "platform/TavSettingsStore.h"
@@ -29,6 +29,11 @@ public:
     void reopen()
     {
         TavSettingsStore::standard()->synchronize();
+        reopenAsAfterAKill();
+    }
+    // A restart after the process was killed: what the store had not written to its file is lost.
+    void reopenAsAfterAKill()
+    {
         const QString previous = path();
         ++m_generation;
         QFile::copy(previous, path());

@@ -32,6 +32,11 @@ bool TLPopoverFocusLossDetector::isParentWindow(const QObject* object) const
     return transientParent && widget && widget->windowHandle() == transientParent;
 }
 
+bool TLPopoverFocusLossDetector::holdsActivation(const QObject* object) const
+{
+    return object && (object == m_window.data() || isParentWindow(object));
+}
+
 bool TLPopoverFocusLossDetector::isOwnedMenu(const QObject* object) const
 {
     const auto* widget = qobject_cast<const QWidget*>(object);
@@ -59,13 +64,26 @@ bool TLPopoverFocusLossDetector::eventFilter(QObject* watched, QEvent* event)
         // A press in a menu the popover's content opened is the popover's own.
         lost = !m_window->frameGeometry().contains(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()) && !isOwnedMenu(watched);
         break;
+    case QEvent::Show:
+        if (watched == m_window.data()) m_activationHolder = holdsActivation(QApplication::activeWindow()) ? QApplication::activeWindow() : nullptr;
+        break;
+    case QEvent::WindowActivate:
+        if (holdsActivation(watched)) m_activationHolder = watched;
+        break;
     case QEvent::WindowDeactivate:
-        // Qt names the newly active window before it deactivates the old one: the popover taking
-        // the activation from its parent is no loss.
-        lost = (watched == m_window.data() || isParentWindow(watched)) && QApplication::activeWindow() != m_window;
+        // Qt tells every shown window that is not the active one of each change of activation,
+        // also a popover whose own activation the window system has yet to confirm (one opened
+        // right after another closed): only the window that had the activation can lose it. Qt
+        // names the newly active window before it deactivates the old one: the popover taking the
+        // activation from its parent is no loss.
+        if (watched != m_activationHolder) break;
+        m_activationHolder = nullptr;
+        lost = QApplication::activeWindow() != m_window;
         break;
     case QEvent::ApplicationStateChange:
-        lost = QGuiApplication::applicationState() != Qt::ApplicationActive;
+        // Qt takes the application for inactive when no window gains the focus shortly after
+        // one lost it, also while the activation of a popover just opened is still on its way.
+        lost = m_activationHolder && QGuiApplication::applicationState() != Qt::ApplicationActive;
         break;
     default: break;
     }

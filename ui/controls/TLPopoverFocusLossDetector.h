@@ -1,9 +1,10 @@
 #pragma once
 // Tells a popover window that it lost the user's attention: a press outside the window and the
-// menus its content opened, the window or its parent window deactivating (unless the window
-// itself took the activation), or the application going inactive. Activation alone is not
-// trusted because there may be no window manager to send it, so presses are watched through an
-// application event filter. The detector watches from the first watch() until it is destroyed;
+// menus its content opened, the window or its parent window losing the activation it had (unless
+// the window itself took it), or the application going inactive while one of them had it. A
+// change of activation that reaches a popover still waiting for its own is none. Activation
+// alone is not trusted because there may be no window manager to send it, so presses are watched
+// through an application event filter. The detector watches from the first watch() until it is destroyed;
 // watching again changes nothing. Main thread only.
 
 #include <QObject>
@@ -26,10 +27,14 @@ protected:
 
 private:
     bool isParentWindow(const QObject* object) const;
+    // The popover's window or its parent window, whose loss of the activation is the popover's.
+    bool holdsActivation(const QObject* object) const;
     // A widget of a menu whose parent chain leads to the popover's window.
     bool isOwnedMenu(const QObject* object) const;
 
     QPointer<QWidget> m_window;
     std::function<void()> m_focusLost;
+    // Which of the two had the activation last while the popover was shown; null when neither.
+    QPointer<QObject> m_activationHolder;
     bool m_watching = false;
 };

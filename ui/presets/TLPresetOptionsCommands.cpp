@@ -1,5 +1,6 @@
 #include "ui/presets/TLPresetOptionsCommands.h"
 
+#include "model/documentmodel/TLDocumentHost.h"
 #include "model/documentmodel/TLModalRunner.h"
 #include "engine/presets/TavPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
@@ -201,9 +202,12 @@ void TLPresetOptionsCommands::import(bool append)
     for (const QString& extension : container->importDocumentFileExtensions()) patterns.append(QStringLiteral("*.") + extension);
     if (!patterns.isEmpty()) panel.setNameFilter(patterns.join(QLatin1Char(' ')));
     if (TLModalRunner::shared().runModal(panel) != QDialog::Accepted) return;
+    // A refused file must not look imported.
+    const auto presentRefusal = [](const std::optional<TavError>& error) {
+        if (error) TLDocumentHost::shared().presentError(*error);
+    };
     for (const QString& file : panel.selectedFiles())
-        TavPresetManager::sharedInstance().importFromURLPrefContainerAppendCompletion(file, importPreferredContainer(), append,
-                                                                                       [](const std::optional<TavError>&) {});
+        TavPresetManager::sharedInstance().importFromURLPrefContainerAppendCompletion(file, importPreferredContainer(), append, presentRefusal);
 }
 
 void TLPresetOptionsCommands::exportCurrentGroupWithURLDelete(const QString& url, bool deleteSource)

@@ -6,6 +6,7 @@
 #include "engine/canvasview/TLScrollerView.h"
 #include "engine/canvas/TavCanvas.h"
 #include "model/documentmodel/TLDocument.h"
+#include "model/documentmodel/TLDocumentAutosaver.h"
 #include "model/documentmodel/TLDocumentController.h"
 #include "model/documentmodel/TLDocumentHost.h"
 #include "model/documentmodel/TLSaveOperation.h"
@@ -18,6 +19,7 @@
 #include "app/shell/TLMainInterface.h"
 #include "app/shell/TLMainWindow.h"
 #include "app/shell/TLMainWindowController.h"
+#include "app/shell/TLMainWindowHost.h"
 #include "app/shell/TLMainWindowView.h"
 #include "app/shell/TLNewImageController.h"
 #include "app/shell/TLRootDockController.h"
@@ -146,6 +148,15 @@ protected:
         return controller->infoLabel()->isVisible() ? controller->infoLabel()->text() : QString();
     }
     QWidget* slotView() const { return app->rootDockController()->canvasDock()->view(); }
+    // The run ends with none of its code running any more (as after the quit's own saving, or a
+    // kill): the documents are gone and the settings keep what the run stored.
+    void endTheRun()
+    {
+        TLDocumentHost::setShared(nullptr);
+        for (const auto& document : documents->documents()) documents->removeDocument(document);
+        documents->setActiveDocument(nullptr);
+        TLDocumentHost::setShared(std::make_shared<TLMainWindowHost>(window));
+    }
     // The canvas area of the root row in a content view of the size: right of the 41-point tool
     // bar, below the 33-point options bar, left of the 252-point panels column and its gap.
     static QRect canvasAreaIn(const QSize& content) { return {41, 33, content.width() - 41 - 4 - 252, content.height() - 33}; }
@@ -756,11 +767,77 @@ TEST_F(AppControllerTest, DocumentsClosedAtQuitAreReopenedFromTheirDraftsUnderTh
     for (const QString& path : stored) EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 
     // The next launch brings both back under the names they had.
-    for (const auto& document : documents->documents()) documents->removeDocument(document);
-    documents->setActiveDocument(nullptr);
+    endTheRun();
     interface->restoreDocuments();
     for (int ticks = 0; ticks < kMaxTicksToProcess && documents->documents().size() < 2; ++ticks) tick(0.02);
     EXPECT_EQ(namesOfDocuments(), names);
+}
+
+// A run killed while its documents are edited leaves their autosaves and the settings as last
+// written; the next launch brings back the untitled document from its autosave, under its name and
+// edited, and the saved one from its file, each with the edit.
+TEST_F(AppControllerTest, AfterAnUncleanEndTheNextLaunchBringsBackTheAutosavedDocuments)
+{
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("Harbour.tavlora"));
+    const auto saved = newDocument();
+    bool written = false;
+    saved->saveToURLOfTypeForSaveOperationCompletionHandler(path, TLFileFormatTavloraFileUTI, TLSaveOperation::SaveAs,
+                                                            [&](const std::optional<TavError>& error) { written = !error; });
+    ASSERT_TRUE(written);
+    const auto untitled = newDocument();
+    ASSERT_EQ(untitled->displayName(), QStringLiteral("Untitled"));
+    const qsizetype layers = untitled->image()->layers().allLayers().size();
+    for (const auto& document : {saved, untitled}) {
+        document->image()->layers().addLayerWithColor(TavColor());
+        ASSERT_TRUE(document->hasUnautosavedChanges());
+        bool autosaved = false;
+        document->autosaveWithImplicitCancellabilityCompletionHandler(false, [&](const std::optional<TavError>& error) { autosaved = !error; });
+        document->waitForAsynchronousSave();
+        ASSERT_TRUE(autosaved);
+    }
+    const QString autosave = untitled->autosavedContentsFileURL();
+    ASSERT_TRUE(QFileInfo(autosave).isDir());
+
+    // Killed: the settings are what their file holds.
+    endTheRun();
+    settings.reopenAsAfterAKill();
+    TLSettings::registerDefaults();
+
+    interface->restoreDocuments();
+    for (int ticks = 0; ticks < kMaxTicksToProcess && documents->documents().size() < 2; ++ticks) tick(0.02);
+    ASSERT_EQ(documents->documents().size(), 2);
+    const auto file = documents->documents()[0];
+    EXPECT_EQ(QFileInfo(file->fileURL()).canonicalFilePath(), QFileInfo(path).canonicalFilePath());
+    EXPECT_EQ(file->image()->layers().allLayers().size(), layers + 1);
+    const auto back = documents->documents()[1];
+    EXPECT_TRUE(back->fileURL().isEmpty());
+    EXPECT_EQ(back->displayName(), QStringLiteral("Untitled"));
+    EXPECT_TRUE(back->isDocumentEdited());
+    EXPECT_EQ(back->image()->layers().allLayers().size(), layers + 1);
+    // It goes on autosaving into the same place.
+    EXPECT_EQ(back->autosavedContentsFileURL(), QFileInfo(autosave).canonicalFilePath());
+}
+
+// An edit of a library reaches its file within one autosave period, not only when the
+// application quits.
+TEST_F(AppControllerTest, LibraryEditsAreWrittenWithinTheAutosavePeriod)
+{
+    const double period = TLDocumentAutosaver::autosavingDelay();
+    ASSERT_GT(period, 0);
+    const auto colors = TavPresetManager::sharedInstance().colorsContainer();
+    const qsizetype before = colors->currentGroup()->count();
+    ASSERT_TRUE(colors->currentGroup()->addItem(TavColorPresetItem::createWithRedGreenBlue(0.1, 0.7, 0.3)));
+    const auto countOnDisk = [&] {
+        const auto read = TavPresetGroup::createWithURLWithItemClass(colors->currentGroup()->url(), colors->itemClass());
+        const qsizetype count = read->count();
+        read->cleanup();
+        return count;
+    };
+    tick(period - 1);
+    EXPECT_EQ(countOnDisk(), before);
+    tick(2);
+    EXPECT_EQ(countOnDisk(), before + 1);
 }
 
 TEST_F(AppControllerTest, FilesNamedOnTheCommandLineOpenAfterTheDocumentsOfTheLastRun)
@@ -807,8 +884,7 @@ TEST_F(AppControllerTest, TheActiveDocumentOfTheLastRunIsShownFirstAfterARelaunc
     app->storeRestorableState();
 
     // The next launch: nothing open, the documents of the last run reopened, B shown first.
-    for (const auto& document : documents->documents()) documents->removeDocument(document);
-    documents->setActiveDocument(nullptr);
+    endTheRun();
     documents->setLastActiveDocumentURL(QString());
     interface->restoreDocuments();
     tick(0.05);

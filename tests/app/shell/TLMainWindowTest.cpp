@@ -2,6 +2,8 @@
 
 #include "app/shell/TLMacMenu.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/tools/TavFreeTransformTool.h"
+#include "ui/controls/TLPopUpButton2.h"
 #include "ui/controls/TLFirstMouseImageView.h"
 #include "ui/presets/TLGenericPresetViewerCollectionView.h"
 #include "ui/presets/TLGenericPresetViewerItem.h"
@@ -9,6 +11,7 @@
 #include <QToolButton>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QListView>
 #include <QPointingDevice>
 #include <QTabletEvent>
@@ -713,6 +716,65 @@ TEST(SavePanelNames, TheNameTakesTheExtensionOfTheChosenKind)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TLDocumentWidgetsHost::pathForSavePanelNameFilter(QString::fromUtf8(c.path), kinds.at(c.kind)), QString::fromUtf8(c.expected));
+}
+
+// Transform from the keyboard on a layer inside a group, with the options bar's Mode pop-up
+// opened and dismissed each time, as a user repeats it.
+class FreeTransformShortcutTest : public MainWindowTest {
+protected:
+    TLPopUpButton2* shownModePopUp() const
+    {
+        for (auto* child : window->findChildren<QWidget*>())
+            if (auto* popUp = dynamic_cast<TLPopUpButton2*>(child); popUp && popUp->propertyName() == QStringLiteral("mode") && popUp->isVisible())
+                return popUp;
+        return nullptr;
+    }
+    // Opens the pop-up's menu, which runs until Escape closes it.
+    void openAndDismiss(TLPopUpButton2& popUp)
+    {
+        bool shown = false;
+        QTimer::singleShot(0, [&shown] {
+            QWidget* menu = QApplication::activePopupWidget();
+            shown = menu != nullptr;
+            if (menu) QTest::keyClick(menu, Qt::Key_Escape);
+        });
+        QTest::mouseClick(&popUp, Qt::LeftButton);
+        EXPECT_TRUE(shown);
+    }
+    std::shared_ptr<TavFreeTransformTool> activeTransformTool() const
+    {
+        return std::dynamic_pointer_cast<TavFreeTransformTool>(TavPresetManager::sharedInstance().toolsContainer()->activeTool());
+    }
+};
+
+TEST_F(FreeTransformShortcutTest, RepeatedTransformOfALayerInAGroupKeepsWorking)
+{
+    const auto image = controller->activeImage();
+    // A stroke's worth of pixels, whatever brush earlier tests left chosen.
+    QImage stroke(400, 20, QImage::Format_ARGB32);
+    stroke.fill(Qt::black);
+    const auto painted = image->layers().addLayerWithCGImageOriginUndoTitle(stroke, {300, 374}, QStringLiteral("Stroke"));
+    ASSERT_EQ(image->activeLayer(), painted);
+    image->layers().groupLayers();
+    image->layers().activateMerger(painted);
+    settle();
+    QTest::keyClick(window, Qt::Key_V);
+    dragAcross({500, 384}, {520, 400});
+    settle();
+
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier);
+        tick(0.1);
+        ASSERT_TRUE(activeTransformTool());
+        TLPopUpButton2* mode = shownModePopUp();
+        ASSERT_TRUE(mode);
+        openAndDismiss(*mode);
+        QTest::keyClick(window, Qt::Key_Escape);
+        tick(0.1);
+        settle();
+    }
+    EXPECT_EQ(image->activeLayer(), painted);
 }
 
 }  // namespace

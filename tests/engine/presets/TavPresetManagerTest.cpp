@@ -21,7 +21,10 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QMap>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -183,10 +186,10 @@ protected:
         int calls = 0;
         std::optional<TavError> error;
     };
-    ImportResult import(const QString& url, const std::shared_ptr<TavPresetContainer>& preferred = nullptr)
+    ImportResult import(const QString& url, const std::shared_ptr<TavPresetContainer>& preferred = nullptr, bool append = true)
     {
         auto result = std::make_shared<ImportResult>();
-        manager.importFromURLPrefContainerAppendCompletion(url, preferred, true, [result](const std::optional<TavError>& error) {
+        manager.importFromURLPrefContainerAppendCompletion(url, preferred, append, [result](const std::optional<TavError>& error) {
             ++result->calls;
             result->error = error;
         });
@@ -306,6 +309,82 @@ TEST_F(PresetManagerTest, AMissingFileEndsTheImportWithTheReadError)
     ImportResult missing = import(scratch.filePath("gone.aco"));
     EXPECT_EQ(missing.calls, 1);
     EXPECT_TRUE(missing.error);
+}
+
+// Every file of the user's groups and of the libraries' current application groups, with its bytes.
+QMap<QString, QByteArray> userPresetFiles()
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& root : {TavDirectoryUtility::userResourcesDirectory(),
+                                TavDirectoryUtility::applicationSupportDirectory() + "/" + TavPresetContainer::kAppCurrentContainersPath}) {
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files.insert(path, readBytes(path));
+        }
+    }
+    return files;
+}
+
+// A junk file of every foreign kind and of a library's own kind is refused with "not supported",
+// whether it starts a new group or is appended, and changes nothing: no group file is written and
+// every library keeps its current group.
+TEST_F(PresetManagerTest, AJunkPresetFileIsRefusedAndChangesNothing)
+{
+    QByteArray junk(5000, Qt::Uninitialized);
+    QRandomGenerator generator(217);
+    for (char& byte : junk) byte = char(generator.bounded(256));
+    const QList<std::shared_ptr<TavPresetContainer>> libraries{manager.colorsContainer(), manager.brushesContainer(), manager.imagesContainer(),
+                                                               manager.patternsContainer(), manager.gradientsContainer()};
+    // Made and loaded first: a library's first load may write its groups.
+    manager.allContainers();
+    const auto currentGroups = [&] {
+        QStringList urls;
+        for (const auto& library : libraries) urls.append(library->currentGroup()->url());
+        return urls;
+    };
+    const QStringList groupsBefore = currentGroups();
+    const QMap<QString, QByteArray> filesBefore = userPresetFiles();
+    struct Case {
+        const char* fileName;
+        std::shared_ptr<TavPresetContainer> preferred;
+    };
+    const Case cases[] = {
+        {"junk.aco", nullptr}, {"junk.ase", nullptr}, {"junk.abr", nullptr}, {"junk.tpl", nullptr}, {"junk.grd", nullptr}, {"junk.pat", nullptr},
+        {"junk.abr", manager.patternsContainer()}, {"junk.tpl", manager.imagesContainer()}, {"junk.tavlora_gradients", nullptr},
+    };
+    for (const Case& c : cases) {
+        const QString path = scratch.filePath(QString::fromLatin1(c.fileName));
+        writeFile(path, junk);
+        for (const bool append : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.fileName << (c.preferred ? " preferring " + c.preferred->name().toStdString() : "")
+                                            << (append ? " appended" : ""));
+            const ImportResult result = import(path, c.preferred, append);
+            ASSERT_TRUE(result.error);
+            EXPECT_EQ(result.error->code, 259);
+            EXPECT_EQ(currentGroups(), groupsBefore);
+            EXPECT_EQ(userPresetFiles(), filesBefore);
+        }
+    }
+}
+
+// A group that reads as empty at start-up (a damaged file) is not made current: the library opens
+// on its default group.
+TEST_F(PresetManagerTest, AStoredGroupThatReadsAsEmptyGivesWayToTheDefaultGroup)
+{
+    const auto colors = manager.colorsContainer();
+    const QString builtin = colors->currentGroup()->url();
+    ASSERT_GT(colors->currentGroup()->count(), 0);
+    const QString damaged = colors->customContainersURL() + "/Damaged." + colors->fileExtension();
+    writeFile(damaged, "\x01not a group");
+    ASSERT_FALSE(colors->changeGroupWithURL(damaged));
+    EXPECT_EQ(colors->currentGroup()->count(), 0);
+
+    // The next start.
+    manager.removeAllContainersForTesting();
+    settings.reopen();
+    EXPECT_EQ(manager.colorsContainer()->currentGroup()->url(), builtin);
+    EXPECT_GT(manager.colorsContainer()->currentGroup()->count(), 0);
 }
 
 TEST_F(PresetManagerTest, SavingLoadsNothingAndLeavesOptionListsAndToolsAlone)
