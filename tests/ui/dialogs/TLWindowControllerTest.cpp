@@ -248,7 +248,10 @@ TEST_F(FramedWindowTest, AWindowTallerThanTheScreenFitsAndScrolls)
     window.resize(340, area.height() + 450);
     window.move(area.topLeft() + QPoint(50, 30));
     shownFrameOrigin(window);
-    EXPECT_TRUE(area.contains(window.frameGeometry())) << window.frameGeometry().height() << " in " << area.height();
+    // Until the window manager has framed it the window can only guess its frame, so it refits
+    // once the frame is known: wait for that answer, not for the first frame reported.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(window.frameGeometry()); }, 5000))
+        << window.frameGeometry().height() << " in " << area.height();
     EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
 }
 
