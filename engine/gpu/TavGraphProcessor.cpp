@@ -369,8 +369,10 @@ void TavGraphProcessor::passOutputToParentsWithNodeReqNode(const NodeRef& node, 
 {
     const StorageRef output = node->operation()->outputStorage();
     const TavNode3::List parents = node->parentNodes();
-    const bool skipMipmapParents =
-        parents.size() >= 2 && std::any_of(parents.begin(), parents.end(), [](const NodeRef& p) { return p->hasMipmapOperation(); });
+    // A request for a reduced level walks the mipmap chain alone, so the chain's next node is the
+    // consumer it waits for even where the tile also feeds the layer's merge.
+    const bool skipMipmapParents = !reqNode->hasMipmapOperation() && parents.size() >= 2 &&
+                                   std::any_of(parents.begin(), parents.end(), [](const NodeRef& p) { return p->hasMipmapOperation(); });
     // Consumers outside this request would keep the storage in a slot nobody empties.
     const TavNode3::List requested = reqNode->allChildrenIncludingSelf();
     for (const NodeRef& parent : parents) {

@@ -7,8 +7,11 @@
 #include "engine/brushes/TavPaintStroke.h"
 #include "engine/drawables/TavPaintDrawable.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
+#include "engine/gpu/TavGraphProcessor.h"
+#include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavUndoManagerDetails.h"
+#include "engine/layers/TavDisplay.h"
 #include "engine/layers/TavLayer3.h"
 #include "engine/layers/TavRootLayers.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -160,6 +163,31 @@ TEST_F(PaintStrokeEndToEndTest, StrokeOpacitySurvivesTheCanvasParameterRefresh)
     const TavColor painted = layerTiles().colorAtLocation({250, 200});
     EXPECT_NEAR(painted.r, 1, 1.5 / 255);
     EXPECT_NEAR(painted.g, 0.5, 3.0 / 255);
+}
+
+}  // namespace
+
+namespace {
+
+// The layer's reduced levels follow a stroke while its drawable shares the layer's full-size
+// tiles: a level-3 pixel on the stroke, read white before it, turns red.
+TEST_F(PaintStrokeEndToEndTest, AStrokeReachesTheLayersReducedLevels)
+{
+    const auto processor = TavGraphProcessor::create();
+    image()->updateGraphIfNecessary();
+    image()->rootLayers()->display()->mergeNode()->fixGraphMipmapForLevelForce(3, true);
+    const auto reducedColor = [&] {
+        const auto tile = processor->getCleanStorageWithNodeAtLocationInLevel(layer->mipmapNodeForLevel(3), TavPoint(0, 0), 3);
+        EXPECT_NE(tile, nullptr);
+        const TavColor color = tile ? tile->colorAtLocation(TavPoint(550 / 4, 310 / 4)).value_or(TavColor()) : TavColor();
+        if (tile) processor->auxUnlockOperationStorage(tile);
+        return color;
+    };
+    EXPECT_EQ(reducedColor(), TavColor(1, 1, 1, 1));
+    paintStroke(5);
+    const TavColor painted = reducedColor();
+    EXPECT_NEAR(painted.r, 1, 0.02);
+    EXPECT_LT(painted.g, 0.5);
 }
 
 }  // namespace
