@@ -2,6 +2,7 @@
 // large pictures, the PDF pages and the RAW question, over fixtures the tests write themselves.
 
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/image/storedform/TavImageStoredForm.h"
 #include "model/documentmodel/TLDocumentImporter.h"
 #include "model/documentmodel/TLPDFParser.h"
 #include "model/documentmodel/TLRAWFileImporter.h"
@@ -12,6 +13,7 @@
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavStorageManager.h"
 #include "platform/TavBreadcrumbs.h"
+#include "platform/TavUndoManager.h"
 #include "tests/model/documentmodel/DocumentTestSupport.h"
 #include "tests/formats/PsdFixtures.h"
 
@@ -389,6 +391,22 @@ TEST_F(TLDocumentImporterTest, PhotoshopFilesLeaveACrumbAndAreCheckedBeforeDecod
     EXPECT_EQ(tooLarge.error->code, 106);
     EXPECT_FALSE(manager.isTemp());
     EXPECT_TRUE(controller()->documents().isEmpty());
+}
+
+// A file the application exported opens with nothing to undo, also after the events that follow
+// the opening have run. (It is marked edited, as every imported file is, so that autosave keeps it.)
+TEST_F(TLDocumentImporterTest, AnExportedPhotoshopFileOpensWithNothingToUndo)
+{
+    const auto picture = TavImage3::createWithSize(TavSize(6, 4));
+    const QString path = dataHome.filePath(QStringLiteral("exported.psd"));
+    std::optional<TavError> error;
+    ASSERT_TRUE(picture->storedForm().exportToPSDWithURL(path, error));
+
+    const Outcome opened = import(path);
+    ASSERT_TRUE(opened.document);
+    QTest::qWait(50);
+    const auto& document = opened.document;
+    EXPECT_FALSE(document->image()->undoManager()->canUndo()) << document->image()->undoManager()->undoActionName().toStdString();
 }
 
 // ---- PDF files -----------------------------------------------------------------------------
