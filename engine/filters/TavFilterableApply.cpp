@@ -78,12 +78,9 @@ void TavFilterable::registerApplyUndo(TavLoadContentMerger& layer, TavPoint resu
     TavUndoStepGuard step(owner, "-[TavFilterable applyFilter]");
     const auto selection = activeSelection(owner);
     // Only a filter acting inside the selection stays within the selection's bounds: one acting
-    // outside it changes every other tile, which the tiles of the bounds would not give back. The
-    // tiles' undo does not yet bring the layer's content bounds back, so the whole buffer is kept
-    // in every case until it does.
+    // outside it changes every other tile, which the tiles of the bounds would not give back.
     const bool tilesSuffice = selection && resultOffset == contentOffset && !invertSelection();
-    constexpr bool tileUndoRestoresBounds = false;
-    if (tilesSuffice && tileUndoRestoresBounds)
+    if (tilesSuffice)
         layer.addUndoInRectWithTitle(selection->contentBoundsInDocumentSpace(), description());
     else
         layer.addFullBufferUndoWithTitleSelData(description(), QVariant());

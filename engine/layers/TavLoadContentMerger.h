@@ -221,8 +221,11 @@ public:
     TileSet copyStoragesAndGetIdentifiersWithStorages(const Storages& storages);
     // Writes the storages into the tiles at their locations, without undo.
     void doBlitStoragesRefresh(const Storages& storages, bool refresh);
-    // Tile undo of the existing tiles in the rect, as its own titled step.
+    // Tile undo of the existing tiles in the rect, as its own titled step. The step also gives
+    // back the content buffer's rect, which the edit may shrink or move.
     void addUndoInRectWithTitle(const TavRect& rect, const QString& title);
+    // Places the content buffer over the rect and registers the way back to the current one.
+    void swapContentBufferRectUndo(const TavRect& rect);
     // Whole-buffer undo as its own titled step, and the swap it registers.
     void addFullBufferUndoWithTitleSelData(const QString& title, const QVariant& selectionData);
     // The same for an edit that installs a new content buffer instead of writing into this one:

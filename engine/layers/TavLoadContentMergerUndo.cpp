@@ -169,12 +169,39 @@ void TavLoadContentMerger::addUndoInRectWithTitle(const TavRect& rect, const QSt
     if (!tiles || !undoManager) return;
     TileSet copies;
     for (const auto& tile : tiles->storagesInRect(rect)) copies.append(undoCopyOfTile(*tile, QStringLiteral("%1_u").arg(tile->name())));
+    const TavRect bufferRect = contentBuffer()->rectInDocumentSpace();
     TavUndoStepGuard step(owner);
     undoManager->registerUndoWithTargetHandler(std::static_pointer_cast<TavLoadContentMerger>(self()),
                                                [copies](const std::shared_ptr<TavLoadContentMerger>& layer) {
                                                    layer->blitStoragesRefresh(copies, true);
                                                });
+    // Registered last so it runs first: the copies only land where they were taken once the
+    // buffer covers its old rect again.
+    undoManager->registerUndoWithTargetHandler(std::static_pointer_cast<TavLoadContentMerger>(self()),
+                                               [bufferRect](const std::shared_ptr<TavLoadContentMerger>& layer) {
+                                                   layer->swapContentBufferRectUndo(bufferRect);
+                                               });
     step.finalizeWithTitleAuxData(title);
+}
+
+void TavLoadContentMerger::swapContentBufferRectUndo(const TavRect& rect)
+{
+    const auto buffer = contentBuffer();
+    if (!buffer) return;
+    const TavRect current = buffer->rectInDocumentSpace();
+    if (const auto owner = image(); owner && owner->undoManager()) {
+        TavUndoStepGuard step(owner);
+        owner->undoManager()->registerUndoWithTargetHandler(std::static_pointer_cast<TavLoadContentMerger>(self()),
+                                                            [current](const std::shared_ptr<TavLoadContentMerger>& layer) {
+                                                                layer->swapContentBufferRectUndo(current);
+                                                            });
+        step.finalizeWithTitleAuxData(QString());
+    }
+    buffer->setRectInDocumentSpace(rect);
+    updateMipmapBufferRect();
+    updateTilesData();
+    dirtyAllMipmapNodesInRect(rect.unionWith(current));
+    contentNode()->dirtyRect(rect.unionWith(current));
 }
 
 // ---- Whole-buffer undo ------------------------------------------------------------------------
