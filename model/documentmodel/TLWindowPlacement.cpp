@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -21,6 +22,9 @@ void TLWindowPlacement::install()
 namespace {
 // A window shown before the window system framed it: its frame is checked once more when known.
 const char* const kFramePending = "tavFramePending";
+// How often, and for how long, a window shown unframed looks for its frame: two seconds in all.
+constexpr int kFrameCheckInterval = 50;
+constexpr int kFrameChecks = 40;
 }  // namespace
 
 bool TLWindowPlacement::eventFilter(QObject* watched, QEvent* event)
@@ -32,13 +36,28 @@ bool TLWindowPlacement::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::Show && !event->spontaneous() && isFramedWindow(*widget)) {
         // The show event comes before the window is mapped: what it changes is where it opens.
         keepInsideScreen(*widget);
-        widget->setProperty(kFramePending, widget->frameGeometry() == widget->geometry());
+        const bool framePending = widget->frameGeometry() == widget->geometry();
+        widget->setProperty(kFramePending, framePending);
+        if (framePending) refitWhenFramed(*widget, kFrameChecks);
     } else if (type != QEvent::Show && widget->property(kFramePending).toBool() && widget->frameGeometry() != widget->geometry()) {
         // The frame the window system added may reach past the screen's edge.
         widget->setProperty(kFramePending, false);
         fitFrameInsideScreen(*widget, true);
     }
     return QObject::eventFilter(watched, event);
+}
+
+void TLWindowPlacement::refitWhenFramed(QWidget& window, int checksLeft)
+{
+    QTimer::singleShot(kFrameCheckInterval, this, [this, guarded = QPointer<QWidget>(&window), checksLeft] {
+        if (!guarded || !guarded->isVisible() || !guarded->property(kFramePending).toBool()) return;
+        if (guarded->frameGeometry() != guarded->geometry()) {
+            guarded->setProperty(kFramePending, false);
+            fitFrameInsideScreen(*guarded, true);
+        } else if (checksLeft > 1) {
+            refitWhenFramed(*guarded, checksLeft - 1);
+        }
+    });
 }
 
 bool TLWindowPlacement::isFramedWindow(const QWidget& widget)

@@ -53,4 +53,7 @@ private:
     static void fitFrameInsideScreen(QWidget& window, bool placedByWindowSystem);
     // The frame the window system gives the windows shown so far (none without one).
     static QMargins typicalFrameMargins();
+    // Refits a window shown before its frame was known once the frame is there: the window
+    // system may report the frame with no event to the window after it.
+    void refitWhenFramed(QWidget& window, int checksLeft);
 };
