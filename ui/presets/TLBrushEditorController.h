@@ -13,6 +13,7 @@
 // The view mode (0 thumbnails only, 1 editor) and the strip's thumbnail mode (0 tips, 1 strokes)
 // persist in "TLSettingBrushEditorViewKey" and "TLSettingBrushEditorThumbnailKey". Main thread only.
 
+#include "engine/brushes/TavBrushCurveSlots.h"
 #include "ui/controls/TLBrushEditorDelegate.h"
 #include "ui/presets/TLDragAndDropController.h"
 #include "ui/presets/TLGenericPresetViewerDelegate.h"
@@ -25,6 +26,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QScrollArea;
@@ -65,11 +67,12 @@ public:
     static constexpr int kWindowWidth = 300;
     static constexpr int kWindowHeight = 671;
 
-    // One dynamic with a curve: its control property and its curve slots (no tilt curve: empty).
+    // One dynamic with a curve: its control property and its curve slots (the angle has no tilt
+    // curve).
     struct CurveDynamic {
         const char* controlKey;
-        const char* pressureCurveKey;
-        const char* tiltCurveKey;
+        TavBrushCurveSlots::Slot pressureCurve;
+        std::optional<TavBrushCurveSlots::Slot> tiltCurve;
     };
     static const std::array<CurveDynamic, 17>& curveDynamics();
 
