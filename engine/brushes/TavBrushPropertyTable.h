@@ -33,7 +33,7 @@ public:
         Pattern,
         SecondTip,             // above the second tip's own settings, in every aux mode
         SecondTipSeparate,     // aux mode 1: the second tip dabs on its own
-        SecondTipMutating,     // aux modes 2 and 3: the second tip follows the main one
+        SecondTipMutating,     // aux modes 2 and 3 (texture, stamp): how it follows the main tip
         Jitter,
         JitterColorPerStamp,
         JitterColorPerStroke,
