@@ -52,6 +52,7 @@ constexpr double kForcedCursorUpdateLate = 0.6;
 constexpr int kForcedCursorUpdates = 5;
 constexpr int kCursorShapeStandardWhileOption = 5;
 
+// A tool's own flow and strength, which come before the brush's flow.
 const QString kFlowKey = QStringLiteral("flow");
 const QString kStrengthKey = QStringLiteral("strength");
 
@@ -497,7 +498,7 @@ std::shared_ptr<TavProperty> TLCanvasTouchController::fingerPropertyForMode(int 
     const auto own = ownPropertiesOf(current);
     if (d->supportsFlow(current)) {
         if (const auto flow = propertyOf(own, kFlowKey)) return flow;
-        return propertyOf(brush, kFlowKey);
+        return propertyOf(brush, TavBrushKeys::kFlow);
     }
     if (const auto strength = propertyOf(own, kStrengthKey)) return strength;
     return propertyOf(own, d->opacityKeyForFingerAction(current));
