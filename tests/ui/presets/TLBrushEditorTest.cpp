@@ -355,13 +355,16 @@ TEST_F(BrushEditorTest, EveryBrushParameterHasOneRowOnItsPageInTheViewOfItsKind)
         }
     }
 
-    QStringList strokeColour = keysIn(editor.jitterColorStrokeView()), dynamicsColour = keysIn(editor.dynamicsColorView());
-    strokeColour.sort();
-    dynamicsColour.sort();
-    EXPECT_EQ(strokeColour, (QStringList{"jitterStrokeHue", "jitterStrokeHuePreserveLuminosity", "jitterStrokeLabA", "jitterStrokeLabB", "jitterStrokeLabL",
-                                         "jitterStrokeLightness", "jitterStrokeSaturation", "jitterStrokeWithColor"}));
-    EXPECT_EQ(dynamicsColour, (QStringList{"dynamicColor", "dynamicsBrightnessControl", "dynamicsColorControl", "dynamicsHueControl", "dynamicsLabAControl",
-                                           "dynamicsLabBControl", "dynamicsLabLControl", "dynamicsPreserveLuminosity", "dynamicsSaturationControl"}));
+    const auto sortedKeysIn = [&](const QWidget* view) {
+        QStringList keys = keysIn(view);
+        keys.sort();
+        return keys.join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EQ(sortedKeysIn(editor.jitterColorStrokeView()), "jitterStrokeHue jitterStrokeHuePreserveLuminosity jitterStrokeLabA jitterStrokeLabB "
+                                                           "jitterStrokeLabL jitterStrokeLightness jitterStrokeSaturation jitterStrokeWithColor");
+    EXPECT_EQ(sortedKeysIn(editor.dynamicsColorView()), "dynamicColor dynamicsBrightnessControl dynamicsColorControl dynamicsHueControl "
+                                                       "dynamicsLabAControl dynamicsLabBControl dynamicsLabLControl dynamicsPreserveLuminosity "
+                                                       "dynamicsSaturationControl");
 }
 
 // Every page's rows show human captions and whole numbers, for each kind of tip.
