@@ -139,7 +139,7 @@ private:
     void setFloat(const char* key, double value) { m_set.setFloatForKey(float(value), QString::fromLatin1(key)); }
     void setInteger(const char* key, qint64 value) { m_set.setIntegerForKey(qint32(std::clamp<qint64>(value, INT32_MIN, INT32_MAX)), QString::fromLatin1(key)); }
     void setFlag(const char* key, bool value) { m_set.setBoolForKey(value, QString::fromLatin1(key)); }
-    void setCurve(const char* slot, const std::shared_ptr<TavCurvePresetItem>& curve) { m_brush.setCurveNamed(curve, QString::fromLatin1(slot)); }
+    void setCurve(TavBrushPresetItem::Curve slot, const std::shared_ptr<TavCurvePresetItem>& curve) { m_brush.setCurve(slot, curve); }
     double spacing() const { return m_set.floatForKey(TavBrushKeys::kSpacing); }
     double spacingSize() const { return m_brush.stamp()->spacingSize(); }
 
@@ -276,8 +276,8 @@ private:
         setInteger(TavBrushKeys::kDynamicsSizeControl, sizeControl);
         setInteger(TavBrushKeys::kDynamicsAngleControl, angleControl);
         setInteger(TavBrushKeys::kDynamicsSqueezeControl, squeezeControl);
-        if (sizeControl == kPressureAndTiltControl) setCurve("stylusSizeTiltCurve", TavCurvePresetItem::defaultRealisticInversedTiltCurve());
-        if (squeezeControl != 0 && minimumRoundness < 1) setCurve("stylusSqueezeCurve", straightCurve(minimumRoundness, 1));
+        if (sizeControl == kPressureAndTiltControl) setCurve(TavBrushPresetItem::Curve::StylusSizeTiltCurve, TavCurvePresetItem::defaultRealisticInversedTiltCurve());
+        if (squeezeControl != 0 && minimumRoundness < 1) setCurve(TavBrushPresetItem::Curve::StylusSqueezeCurve, straightCurve(minimumRoundness, 1));
         if (sizeControl != 0 || sizeCode == kFadeCode) setFloat(TavBrushKeys::kDynamicsMinScale, minimumDiameter);
         // The roundness control alone does not switch dynamics on.
         m_dynamics |= sizeCode != 0 || angleCode != 0 || sizeControl != 0 || angleControl != 0;
@@ -324,12 +324,13 @@ private:
         }
         if (control(wetnessCode) != 0) {
             m_dynamics = true;
-            if (minWetness < 1) setCurve("stylusWetnessCurve", straightCurve(minWetness, 1));
+            if (minWetness < 1) setCurve(TavBrushPresetItem::Curve::StylusWetnessCurve, straightCurve(minWetness, 1));
         }
         if (control(mixCode) != 0) {
             m_dynamics = true;
-            if (minMix < 1) setCurve("stylusConstantPaintCurve", TavCurvePresetItem::createWithPoint1AndPoint2(
-                                                                    TavPoint(0, 1), TavPoint(1, (minMix - 1) * percentIn(m_descriptor, d::kMix) + 1)));
+            if (minMix < 1)
+                setCurve(TavBrushPresetItem::Curve::StylusConstantPaintCurve,
+                         TavCurvePresetItem::createWithPoint1AndPoint2(TavPoint(0, 1), TavPoint(1, (minMix - 1) * percentIn(m_descriptor, d::kMix) + 1)));
         }
         const auto fadeOf = [&](const QVariantMap& dynamics) {
             return spacingSize() * double(std::min(integerIn(dynamics, d::kFadeLength), kLargestFadeLength)) * spacing();
