@@ -1,5 +1,6 @@
 #include "engine/brushes/TavBrushMigration.h"
 
+#include "engine/presets/TavBrushKeys.h"
 #include "engine/presets/TavPresetItem.h"
 #include "engine/properties/TavProperties.h"
 
@@ -29,8 +30,8 @@ bool isTrue(const QVariantMap& stored, const char* key)
 // A legacy "auxMovement" of exactly 0 meant centred, which is -0.01 today.
 void centreZeroAuxMovement(TavProperties& brush, const QVariantMap& stored)
 {
-    const std::optional<double> movement = number(stored, "auxMovement");
-    if (movement && *movement == 0) brush.setFloatForKey(-0.01f, QStringLiteral("auxMovement"));
+    const std::optional<double> movement = number(stored, TavBrushKeys::kAuxMovement);
+    if (movement && *movement == 0) brush.setFloatForKey(-0.01f, TavBrushKeys::kAuxMovement);
 }
 
 }  // namespace
@@ -48,65 +49,65 @@ void TavBrushMigration::applyParameterSteps(TavProperties& brushProperties, cons
 
 void TavBrushMigration::updateMixRateQuietWithDict(TavProperties& brush, const QVariantMap& stored)
 {
-    if (!lacks(stored, "mixRate")) return;
-    brush.setFloatForKey(isTrue(stored, "velocityBasedWetness") ? 20 : 1, QStringLiteral("mixRate"));
+    if (!lacks(stored, TavBrushKeys::kMixRate)) return;
+    brush.setFloatForKey(isTrue(stored, "velocityBasedWetness") ? 20 : 1, TavBrushKeys::kMixRate);
 }
 
 void TavBrushMigration::updateBlendTransparencyModeQuietWithDict(TavProperties& brush, const QVariantMap& stored)
 {
-    if (!lacks(stored, "blendTransparencyMode")) return;
-    brush.setFloatForKey(isTrue(stored, "blendTransparency") ? 3 : 4, QStringLiteral("blendTransparencyMode"));
+    if (!lacks(stored, TavBrushKeys::kBlendTransparencyMode)) return;
+    brush.setFloatForKey(isTrue(stored, "blendTransparency") ? 3 : 4, TavBrushKeys::kBlendTransparencyMode);
 }
 
 void TavBrushMigration::updateSidebarOpacitySliderModeQuietWithDict(TavProperties& brush, const QVariantMap& stored)
 {
-    if (!lacks(stored, "sidebarOpacitySliderMode")) return;
-    brush.setFloatForKey(isTrue(stored, "preferOpacitySlider") ? 2 : 1, QStringLiteral("sidebarOpacitySliderMode"));
+    if (!lacks(stored, TavBrushKeys::kSidebarOpacitySliderMode)) return;
+    brush.setFloatForKey(isTrue(stored, "preferOpacitySlider") ? 2 : 1, TavBrushKeys::kSidebarOpacitySliderMode);
 }
 
 void TavBrushMigration::updateAuxModeQuietWithDict(TavProperties& brush, const QVariantMap& stored)
 {
-    if (!lacks(stored, "auxMode")) return;
+    if (!lacks(stored, TavBrushKeys::kAuxMode)) return;
     // The old per-dab mode 3 is clamped to the texture mode, the property's maximum.
-    brush.setFloatForKey(isTrue(stored, "auxEachStroke") ? 3 : 1, QStringLiteral("auxMode"));
+    brush.setFloatForKey(isTrue(stored, "auxEachStroke") ? 3 : 1, TavBrushKeys::kAuxMode);
     centreZeroAuxMovement(brush, stored);
 }
 
 void TavBrushMigration::updateFlowOpacityBlendingQuietWithDict(TavProperties& brush, const QVariantMap& stored)
 {
     // An automatic setting of 0 meant "not set", which is full opacity or flow.
-    for (const auto& [key, legacy] : {std::pair{"opacity", "autosetOpacity"}, std::pair{"flow", "autosetFlow"}}) {
+    for (const auto& [key, legacy] : {std::pair{TavBrushKeys::kOpacity, "autosetOpacity"}, std::pair{TavBrushKeys::kFlow, "autosetFlow"}}) {
         if (!lacks(stored, key)) continue;
         if (const std::optional<double> value = number(stored, legacy))
             brush.setFloatForKey(*value == 0 ? 1 : float(*value), QString::fromLatin1(key));
     }
-    if (lacks(stored, "blending")) {
+    if (lacks(stored, TavBrushKeys::kBlending)) {
         if (const std::optional<double> value = number(stored, "autosetBlending")) {
             const int mode = int(*value);
-            brush.setIntegerForKey(mode == 31 ? 1 : mode, QStringLiteral("blending"));
+            brush.setIntegerForKey(mode == 31 ? 1 : mode, TavBrushKeys::kBlending);
         }
     }
 }
 
 void TavBrushMigration::updateForVersion24QuietWithDict(TavProperties& brush, const QVariantMap& stored)
 {
-    if (!lacks(stored, "brightness")) return;
+    if (!lacks(stored, TavBrushKeys::kBrightness)) return;
     centreZeroAuxMovement(brush, stored);
-    if (const std::optional<double> wet = number(stored, "wet")) brush.setFloatForKey(float(*wet * 0.6666), QStringLiteral("wet"));
+    if (const std::optional<double> wet = number(stored, TavBrushKeys::kWet)) brush.setFloatForKey(float(*wet * 0.6666), TavBrushKeys::kWet);
 }
 
 void TavBrushMigration::updateJitterColorQuietWithDict(TavProperties& brush, const QVariantMap& stored)
 {
-    if (!lacks(stored, "jitterStrokeHue")) return;
+    if (!lacks(stored, TavBrushKeys::kJitterStrokeHue)) return;
     const std::optional<double> eachStroke = number(stored, "dynamicColorEachStroke");
     if (!eachStroke || *eachStroke != 0) return;
     // The old jitter applied once per stroke: it moves to the stroke keys, the per-dab jitter is off.
     static const std::array<std::pair<const char*, const char*>, 5> moves{{
-        {"jitterWithColor", "jitterStrokeWithColor"},
-        {"jitterHue", "jitterStrokeHue"},
-        {"jitterHuePreserveLuminosity", "jitterStrokeHuePreserveLuminosity"},
-        {"jitterSaturation", "jitterStrokeSaturation"},
-        {"jitterLightness", "jitterStrokeLightness"},
+        {TavBrushKeys::kJitterWithColor, TavBrushKeys::kJitterStrokeWithColor},
+        {TavBrushKeys::kJitterHue, TavBrushKeys::kJitterStrokeHue},
+        {TavBrushKeys::kJitterHuePreserveLuminosity, TavBrushKeys::kJitterStrokeHuePreserveLuminosity},
+        {TavBrushKeys::kJitterSaturation, TavBrushKeys::kJitterStrokeSaturation},
+        {TavBrushKeys::kJitterLightness, TavBrushKeys::kJitterStrokeLightness},
     }};
     for (const auto& [perDab, perStroke] : moves) brush.setFloatForKey(0, QString::fromLatin1(perDab));
     for (const auto& [perDab, perStroke] : moves)

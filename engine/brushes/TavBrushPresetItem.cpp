@@ -6,6 +6,7 @@
 #include "engine/brushes/TavBrushQuickChanges.h"
 #include "engine/brushes/TavCircleStamp.h"
 #include "engine/brushes/TavImageStamp.h"
+#include "engine/presets/TavBrushKeys.h"
 #include "engine/properties/TavObserver.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavStorage2.h"
@@ -35,17 +36,6 @@ const QString kSecondStampKey = QStringLiteral("secondStamp");
 const QString kPatternKey = QStringLiteral("pattern");
 const QString kDynamicColorKey = QStringLiteral("dynamicColor");
 const QString kImageItemKey = QStringLiteral("imageItem");
-const QString kStampType = QStringLiteral("stampType");
-const QString kMaxSize = QStringLiteral("maxSize");
-const QString kMaxFlow = QStringLiteral("maxFlow");
-const QString kAuxMode = QStringLiteral("auxMode");
-const QString kAuxSizeRatio = QStringLiteral("auxSizeRatio");
-const QString kAuxStampEnabled = QStringLiteral("auxStampEnabled");
-const QString kPatternEnabled = QStringLiteral("patternEnabled");
-const QString kPatternScale = QStringLiteral("patternScale");
-const QString kPatternFiltering = QStringLiteral("patternFiltering");
-const QString kSizeControl = QStringLiteral("dynamicsSizeControl");
-const QString kTiltEffect = QStringLiteral("dynamicsStylusTiltEffect");
 
 constexpr int kTiltBit = 2;
 constexpr int kTextureAuxMode = 2;
@@ -219,7 +209,7 @@ void writeStampTypeWithoutNotifications(TavProperties& set, const std::shared_pt
     if (!tip) return;
     const bool wasBlocked = set.blockNotifications();
     set.disableNotifications();
-    set.setIntegerForKey(qint32(tip->type()), kStampType);
+    set.setIntegerForKey(qint32(tip->type()), TavBrushKeys::kStampType);
     if (!wasBlocked) set.enableNotifications();
 }
 }  // namespace
@@ -230,14 +220,14 @@ void TavBrushPresetItem::updateStampTypePropertyForSecondStamp() { writeStampTyp
 
 void TavBrushPresetItem::updateStampTypePropertyQuiet()
 {
-    if (m_stamp) properties()->setIntegerForKey(qint32(m_stamp->type()), kStampType);
+    if (m_stamp) properties()->setIntegerForKey(qint32(m_stamp->type()), TavBrushKeys::kStampType);
 }
 
 // ---- Derived values --------------------------------------------------------------------------
 
 void TavBrushPresetItem::updateStampSizePropertyMaximumValue()
 {
-    if (m_stamp) m_stamp->updateSizePropertyMaximumValue(properties()->floatForKey(kMaxSize));
+    if (m_stamp) m_stamp->updateSizePropertyMaximumValue(properties()->floatForKey(TavBrushKeys::kMaxSize));
     if (const auto tool = TavActiveBrushTool::activeTool()) tool->updateSizePropertyMaximumValueWithQuiet(false);
 }
 
@@ -245,13 +235,13 @@ void TavBrushPresetItem::updateStampMagnificationMipmapScale()
 {
     if (!m_stamp) return;
     const TavProperties& set = *properties();
-    const bool tiltEnlarges = (set.integerForKey(kSizeControl) & kTiltBit) != 0;
-    m_stamp->setMagnificationMipmapScale(tiltEnlarges ? set.floatForKey(kTiltEffect) + 1 : 1);
+    const bool tiltEnlarges = (set.integerForKey(TavBrushKeys::kDynamicsSizeControl) & kTiltBit) != 0;
+    m_stamp->setMagnificationMipmapScale(tiltEnlarges ? set.floatForKey(TavBrushKeys::kDynamicsStylusTiltEffect) + 1 : 1);
 }
 
 void TavBrushPresetItem::updateBorderNeeded()
 {
-    if (m_secondStamp) m_secondStamp->setDontAddBorder(properties()->integerForKey(kAuxMode) == kTextureAuxMode);
+    if (m_secondStamp) m_secondStamp->setDontAddBorder(properties()->integerForKey(TavBrushKeys::kAuxMode) == kTextureAuxMode);
 }
 
 void TavBrushPresetItem::updateAuxSizeRatio()
@@ -259,12 +249,12 @@ void TavBrushPresetItem::updateAuxSizeRatio()
     if (m_changingSecondStampSizeFromRatio || !m_stamp || !m_secondStamp) return;
     const float mainSize = tipSize(*m_stamp);
     if (mainSize <= 0) return;
-    properties()->setFloatForKey(tipSize(*m_secondStamp) / mainSize, kAuxSizeRatio);
+    properties()->setFloatForKey(tipSize(*m_secondStamp) / mainSize, TavBrushKeys::kAuxSizeRatio);
 }
 
 void TavBrushPresetItem::stampSizeChanged()
 {
-    const float ratio = properties()->floatForKey(kAuxSizeRatio);
+    const float ratio = properties()->floatForKey(TavBrushKeys::kAuxSizeRatio);
     if (ratio <= 0 || !m_secondStamp || !m_stamp) return;
     m_changingSecondStampSizeFromRatio = true;
     m_secondStamp->properties()->setFloatForKey(ratio * tipSize(*m_stamp), m_secondStamp->sizePropertyName());
@@ -275,7 +265,7 @@ std::shared_ptr<TavStorage2> TavBrushPresetItem::patternStorage()
 {
     if (!m_pattern) return nullptr;
     const TavProperties& set = *properties();
-    const double scale = set.integerForKey(kPatternFiltering) == kStrongPatternFiltering ? set.floatForKey(kPatternScale) : 1;
+    const double scale = set.integerForKey(TavBrushKeys::kPatternFiltering) == kStrongPatternFiltering ? set.floatForKey(TavBrushKeys::kPatternScale) : 1;
     return m_pattern->storageForScaleMonoInvertPremultiply(scale, true, false, false);
 }
 
@@ -283,11 +273,11 @@ std::shared_ptr<TavStorage2> TavBrushPresetItem::patternStorage()
 
 void TavBrushPresetItem::propertyChanged(const QString& key)
 {
-    if (key == kMaxSize) {
+    if (key == TavBrushKeys::kMaxSize) {
         updateStampSizePropertyMaximumValue();
-    } else if (key == kMaxFlow) {
+    } else if (key == TavBrushKeys::kMaxFlow) {
         if (const auto tool = TavActiveBrushTool::activeTool()) tool->updateFlowPropertyMaximumValueWithQuiet(false);
-    } else if (key == kAuxMode) {
+    } else if (key == TavBrushKeys::kAuxMode) {
         updateBorderNeeded();
     }
     updateStampMagnificationMipmapScale();
@@ -353,10 +343,10 @@ QVariantMap TavBrushPresetItem::dictionaryValue()
     const TavProperties& set = *properties();
     QVariantMap dictionary;
     if (m_stamp) dictionary.insert(kStampKey, m_stamp->dictionaryValue());
-    if (m_pattern && set.boolForKey(kPatternEnabled)) dictionary.insert(kPatternKey, m_pattern->dictionaryValue());
+    if (m_pattern && set.boolForKey(TavBrushKeys::kPatternEnabled)) dictionary.insert(kPatternKey, m_pattern->dictionaryValue());
     // A second tip of its own is kept while the dual brush is off too: reading would otherwise put
     // the default round tip in its place.
-    if (m_secondStamp && (set.boolForKey(kAuxStampEnabled) || !m_secondStamp->isEqual(*create<TavCircleStamp>())))
+    if (m_secondStamp && (set.boolForKey(TavBrushKeys::kAuxStampEnabled) || !m_secondStamp->isEqual(*create<TavCircleStamp>())))
         dictionary.insert(kSecondStampKey, m_secondStamp->dictionaryValue());
     if (m_dynamicColor) dictionary.insert(kDynamicColorKey, m_dynamicColor->dictionaryValue());
     for (int slot = 0; slot < TavBrushCurveSlots::kCount; ++slot)
@@ -383,10 +373,10 @@ void TavBrushPresetItem::readDictionary(const QVariantMap& dictionary)
         TavProperties& set = *properties();
         TavBrushMigration::applyParameterSteps(set, dictionary);
         updateStampTypePropertyQuiet();
-        m_stamp->updateSizePropertyMaximumValue(set.floatForKey(kMaxSize));
-        if (!m_secondStamp && set.boolForKey(kAuxStampEnabled)) {
+        m_stamp->updateSizePropertyMaximumValue(set.floatForKey(TavBrushKeys::kMaxSize));
+        if (!m_secondStamp && set.boolForKey(TavBrushKeys::kAuxStampEnabled)) {
             // Painting the dual brush with a stand-in tip would not be the stored brush.
-            set.setBoolForKey(false, kAuxStampEnabled);
+            set.setBoolForKey(false, TavBrushKeys::kAuxStampEnabled);
             keepLoadWarning(kMissingSecondTip, QStringLiteral("The brush's second tip cannot be read; the dual brush is switched off."));
         }
         attachNecessaryObjects();

@@ -1,7 +1,7 @@
 #pragma once
 // The vocabulary of the brush engine: the 120 brush properties in their declaration order, each a
-// row of key, title, kind, range, default and display settings, and the one builder that turns a
-// row into a property.
+// row of key (a constant of TavBrushKeys), title, kind, range, default, display settings and the
+// group the brush editor shows it in, and the one builder that turns a row into a property.
 
 #include <QString>
 
@@ -25,6 +25,22 @@ public:
         Angle,         // radians shown in degrees
         Pixels,        // whole pixels, factor 1, unit pixels
     };
+    // Where the brush editor shows a row: a page, and on the pages that are split, a part of it.
+    // The colour parts are also the settings by which a stroke varies its colour.
+    enum class Group {
+        General,
+        Tip,
+        Pattern,
+        SecondTip,             // above the second tip's own settings, in every aux mode
+        SecondTipSeparate,     // aux mode 1: the second tip dabs on its own
+        SecondTipMutating,     // aux modes 2 and 3 (texture, stamp): how it follows the main tip
+        Jitter,
+        JitterColorPerStamp,
+        JitterColorPerStroke,
+        Wetness,
+        Dynamics,
+        DynamicsColor,
+    };
     // The preset manager's getter of the option list an Option row offers.
     using OptionList = std::shared_ptr<TavPresetContainer> (TavPresetManager::*)();
 
@@ -47,9 +63,15 @@ public:
         bool biDirectional = false;
         bool lengthUnits = false;     // a length-unit processor
         bool localizedTitle = false;  // the title is looked up in "Presets"
+        Group group = Group::General;
+        bool pageSwitch = false;      // the switch that shows the rest of its page
     };
 
     static std::span<const Row> rows();
+    static bool isColorGroup(Group group)
+    {
+        return group == Group::JitterColorPerStamp || group == Group::JitterColorPerStroke || group == Group::DynamicsColor;
+    }
     static std::shared_ptr<TavProperty> propertyForRow(const Row& row);
     // Adds every row's property under its key, in order.
     static void addProperties(TavProperties& properties);

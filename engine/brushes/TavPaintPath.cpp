@@ -3,6 +3,7 @@
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavPaintStrokePool.h"
 #include "engine/brushes/TavStamp.h"
+#include "engine/presets/TavBrushKeys.h"
 #include "engine/properties/TavProperties.h"
 #include "util/TavGeomUtilities.h"
 #include "util/TavPrBezier.h"
@@ -131,14 +132,14 @@ void TavPaintPath::generateStrokesFromPointToPointInArrayWithRandomizerSecondBru
     TavPoint& prevLocation = secondBrush ? m_prevLocation2 : m_prevLocation;
     const TavProperties& settings = *m_brush->properties();
     const std::shared_ptr<TavStamp>& tip = secondBrush ? m_brush->secondStamp() : m_brush->stamp();
-    const float spacing = settings.floatForKey(secondBrush ? QStringLiteral("auxSpacing") : QStringLiteral("spacing"));
+    const float spacing = settings.floatForKey(secondBrush ? TavBrushKeys::kAuxSpacing : TavBrushKeys::kSpacing);
     const float spacingSize = tip ? tip->spacingSize() : 1.0f;
     const TavPoint scatterSize = tip ? tip->scatterSize() : TavPoint();
 
     const TavPoint back{from.x - prevLocation.x, from.y - prevLocation.y};
     const double previousDirection = std::hypot(back.x, back.y) > 0 ? std::atan2(back.y, back.x) : segmentAngle;
-    const int jitterCount = secondBrush ? settings.integerForKey(QStringLiteral("auxJitterCount"))
-                                        : (settings.boolForKey(QStringLiteral("jitterEnabled")) ? settings.integerForKey(QStringLiteral("jitterCount")) : 1);
+    const int jitterCount = secondBrush ? settings.integerForKey(TavBrushKeys::kAuxJitterCount)
+                                        : (settings.boolForKey(TavBrushKeys::kJitterEnabled) ? settings.integerForKey(TavBrushKeys::kJitterCount) : 1);
 
     TavPoint p{from.x + remainder * unit.x, from.y + remainder * unit.y};
     float r = remainder;

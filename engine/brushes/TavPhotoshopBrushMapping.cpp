@@ -3,6 +3,7 @@
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavCircleStamp.h"
 #include "engine/brushes/TavImageStamp.h"
+#include "engine/presets/TavBrushKeys.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/values/TavCurvePresetItem.h"
 #include "engine/values/TavImagePresetItem.h"
@@ -124,22 +125,22 @@ public:
         mapColor();
         mapShape();
         mapPaint();
-        setFlag("jitterEnabled", m_jitter);
-        setFlag("dynamicsEnabled", m_dynamics);
+        setFlag(TavBrushKeys::kJitterEnabled, m_jitter);
+        setFlag(TavBrushKeys::kDynamicsEnabled, m_dynamics);
         // A tool preset keeps its options at the top, read with the tool class first; every
         // brush may carry them in "ToolOptions", read with the class last.
         if (toolPreset) mapToolOptions(m_descriptor, true);
         if (m_descriptor.contains(d::kToolOptions)) mapToolOptions(mapIn(m_descriptor, d::kToolOptions), false);
         const qint64 preferred = m_toolType.value_or(kAnyTool);
-        setInteger("preferredTool", preferred == kPencilTool ? kPaintTool : preferred);
+        setInteger(TavBrushKeys::kPreferredTool, preferred == kPencilTool ? kPaintTool : preferred);
     }
 
 private:
     void setFloat(const char* key, double value) { m_set.setFloatForKey(float(value), QString::fromLatin1(key)); }
     void setInteger(const char* key, qint64 value) { m_set.setIntegerForKey(qint32(std::clamp<qint64>(value, INT32_MIN, INT32_MAX)), QString::fromLatin1(key)); }
     void setFlag(const char* key, bool value) { m_set.setBoolForKey(value, QString::fromLatin1(key)); }
-    void setCurve(const char* slot, const std::shared_ptr<TavCurvePresetItem>& curve) { m_brush.setCurveNamed(curve, QString::fromLatin1(slot)); }
-    double spacing() const { return m_set.floatForKey(QStringLiteral("spacing")); }
+    void setCurve(TavBrushPresetItem::Curve slot, const std::shared_ptr<TavCurvePresetItem>& curve) { m_brush.setCurve(slot, curve); }
+    double spacing() const { return m_set.floatForKey(TavBrushKeys::kSpacing); }
     double spacingSize() const { return m_brush.stamp()->spacingSize(); }
 
     // One jitter scatters across the stroke, or is spread over both axes.
@@ -154,14 +155,14 @@ private:
 
     void mapSwitches(const ForeignTip& tip)
     {
-        setFloat("spacing", tip.spacing);
-        setFlag("smudgeWithoutSpacing", false);
-        setFloat("wet", flagIn(m_descriptor, d::kWetEdges) ? kWetEdgesAmount : 0);
-        setFlag("airbrush", flagIn(m_descriptor, d::kAirbrush));
-        setFlag("noise", flagIn(m_descriptor, d::kNoise));
-        setInteger("jitterCount", flagIn(m_descriptor, d::kUseScatter) ? integerIn(m_descriptor, d::kCount) : 0);
+        setFloat(TavBrushKeys::kSpacing, tip.spacing);
+        setFlag(TavBrushKeys::kSmudgeWithoutSpacing, false);
+        setFloat(TavBrushKeys::kWet, flagIn(m_descriptor, d::kWetEdges) ? kWetEdgesAmount : 0);
+        setFlag(TavBrushKeys::kAirbrush, flagIn(m_descriptor, d::kAirbrush));
+        setFlag(TavBrushKeys::kNoise, flagIn(m_descriptor, d::kNoise));
+        setInteger(TavBrushKeys::kJitterCount, flagIn(m_descriptor, d::kUseScatter) ? integerIn(m_descriptor, d::kCount) : 0);
         const int tipPixels = int(foreignTipSize(*m_brush.stamp()));
-        setInteger("maxSize", std::min(kMaxSizePerTipSize * tipPixels, kLargestMaxSize));
+        setInteger(TavBrushKeys::kMaxSize, std::min(kMaxSizePerTipSize * tipPixels, kLargestMaxSize));
         m_brush.updateStampSizePropertyMaximumValue();
     }
 
@@ -176,23 +177,23 @@ private:
         if (m_descriptor.contains(d::kTextureDepthDynamics)) {
             const QVariantMap depth = mapIn(m_descriptor, d::kTextureDepthDynamics);
             if (depth.contains(d::kJitter)) {
-                setFloat("jitterPatternOpacity", percentIn(depth, d::kJitter));
+                setFloat(TavBrushKeys::kJitterPatternOpacity, percentIn(depth, d::kJitter));
                 m_jitter |= percentIn(depth, d::kJitter) > 0;
             }
             if (const qint64 control = integerIn(depth, d::kControl)) {
-                setInteger("dynamicsPatternOpacityControl", TavPhotoshopBrushMapping::adobeControlToTavControlDynamic(control));
-                setFloat("dynamicsMinPatternOpacity", percentIn(m_descriptor, d::kMinimumDepth));
+                setInteger(TavBrushKeys::kDynamicsPatternOpacityControl, TavPhotoshopBrushMapping::adobeControlToTavControlDynamic(control));
+                setFloat(TavBrushKeys::kDynamicsMinPatternOpacity, percentIn(m_descriptor, d::kMinimumDepth));
                 m_dynamics = true;
             }
         }
-        setFlag("patternEnabled", true);
-        setInteger("patternBlending", integerIn(m_descriptor, d::kTextureBlendMode));
-        setFlag("patternInvert", flagIn(m_descriptor, d::kInvertTexture));
-        setFlag("patternEachStroke", flagIn(m_descriptor, d::kTextureEachTip));
-        setFloat("patternScale", percentIn(m_descriptor, d::kTextureScale));
-        setFloat("patternBrightness", numberIn(m_descriptor, d::kTextureBrightness) / 255);
-        setFloat("patternContrast", percentIn(m_descriptor, d::kTextureContrast));
-        setFloat("patternOpacity", m_descriptor.contains(d::kTextureDepth) ? percentIn(m_descriptor, d::kTextureDepth) : 1);
+        setFlag(TavBrushKeys::kPatternEnabled, true);
+        setInteger(TavBrushKeys::kPatternBlending, integerIn(m_descriptor, d::kTextureBlendMode));
+        setFlag(TavBrushKeys::kPatternInvert, flagIn(m_descriptor, d::kInvertTexture));
+        setFlag(TavBrushKeys::kPatternEachStroke, flagIn(m_descriptor, d::kTextureEachTip));
+        setFloat(TavBrushKeys::kPatternScale, percentIn(m_descriptor, d::kTextureScale));
+        setFloat(TavBrushKeys::kPatternBrightness, numberIn(m_descriptor, d::kTextureBrightness) / 255);
+        setFloat(TavBrushKeys::kPatternContrast, percentIn(m_descriptor, d::kTextureContrast));
+        setFloat(TavBrushKeys::kPatternOpacity, m_descriptor.contains(d::kTextureDepth) ? percentIn(m_descriptor, d::kTextureDepth) : 1);
     }
 
     // A dual tip that cannot be built leaves the dual brush off, with the default round second tip.
@@ -209,24 +210,24 @@ private:
         tip->stamp->properties()->setFloatForKey(1, QStringLiteral("squeeze"));
         tip->stamp->properties()->setFloatForKey(0, QStringLiteral("angle"));
         m_brush.setSecondStamp(tip->stamp);
-        setScatter(percentIn(mapIn(dual, d::kScatterDynamics), d::kJitter), integerIn(dual, d::kBothAxes) == 1, "auxScatterX", "auxScatterY");
-        setFloat("auxJitterAngle", std::numbers::pi);
-        setInteger("auxJitterCount", integerIn(dual, d::kCount));
-        setFlag("auxStampEnabled", true);
-        setFloat("auxSpacing", tip->spacing);
-        setInteger("auxBlending", integerIn(dual, d::kBlendingMode));
-        setFlag("auxKeepSizeRatio", false);
+        setScatter(percentIn(mapIn(dual, d::kScatterDynamics), d::kJitter), integerIn(dual, d::kBothAxes) == 1, TavBrushKeys::kAuxScatterX, TavBrushKeys::kAuxScatterY);
+        setFloat(TavBrushKeys::kAuxJitterAngle, std::numbers::pi);
+        setInteger(TavBrushKeys::kAuxJitterCount, integerIn(dual, d::kCount));
+        setFlag(TavBrushKeys::kAuxStampEnabled, true);
+        setFloat(TavBrushKeys::kAuxSpacing, tip->spacing);
+        setInteger(TavBrushKeys::kAuxBlending, integerIn(dual, d::kBlendingMode));
+        setFlag(TavBrushKeys::kAuxKeepSizeRatio, false);
     }
 
     void mapScatter()
     {
         if (!flagIn(m_descriptor, d::kUseScatter)) return;
         const QVariantMap dynamics = mapIn(m_descriptor, d::kScatterDynamics);
-        setScatter(percentIn(dynamics, d::kJitter), integerIn(m_descriptor, d::kBothAxes) == 1, "scatterX", "scatterY");
+        setScatter(percentIn(dynamics, d::kJitter), integerIn(m_descriptor, d::kBothAxes) == 1, TavBrushKeys::kScatterX, TavBrushKeys::kScatterY);
         m_jitter = true;
         if (const qint64 control = integerIn(dynamics, d::kControl)) {
-            setInteger("dynamicsScatterControl", TavPhotoshopBrushMapping::adobeControlToTavControlDynamic(control));
-            setFloat("dynamicsMinScatter", 0);
+            setInteger(TavBrushKeys::kDynamicsScatterControl, TavPhotoshopBrushMapping::adobeControlToTavControlDynamic(control));
+            setFloat(TavBrushKeys::kDynamicsMinScatter, 0);
             m_dynamics = true;
         }
     }
@@ -236,13 +237,13 @@ private:
         if (!flagIn(m_descriptor, d::kUseColorDynamics)) return;
         const QVariantMap dynamics = mapIn(m_descriptor, d::kColorDynamics);
         const qint32 control = TavPhotoshopBrushMapping::adobeControlToTavControlDynamic(integerIn(dynamics, d::kControl));
-        setInteger("dynamicsColorControl", control);
+        setInteger(TavBrushKeys::kDynamicsColorControl, control);
         m_dynamics |= control != 0;
         const bool perTip = flagIn(m_descriptor, d::kColorDynamicsPerTip);
-        setFloat(perTip ? "jitterHue" : "jitterStrokeHue", percentIn(m_descriptor, d::kHue));
-        setFloat(perTip ? "jitterSaturation" : "jitterStrokeSaturation", percentIn(m_descriptor, d::kSaturation));
-        setFloat(perTip ? "jitterLightness" : "jitterStrokeLightness", percentIn(m_descriptor, d::kBrightness));
-        setFloat(perTip ? "jitterWithColor" : "jitterStrokeWithColor", percentIn(dynamics, d::kJitter));
+        setFloat(perTip ? TavBrushKeys::kJitterHue : TavBrushKeys::kJitterStrokeHue, percentIn(m_descriptor, d::kHue));
+        setFloat(perTip ? TavBrushKeys::kJitterSaturation : TavBrushKeys::kJitterStrokeSaturation, percentIn(m_descriptor, d::kSaturation));
+        setFloat(perTip ? TavBrushKeys::kJitterLightness : TavBrushKeys::kJitterStrokeLightness, percentIn(m_descriptor, d::kBrightness));
+        setFloat(perTip ? TavBrushKeys::kJitterWithColor : TavBrushKeys::kJitterStrokeWithColor, percentIn(dynamics, d::kJitter));
         m_jitter = true;
     }
 
@@ -259,12 +260,12 @@ private:
         const double minimumRoundness = percentIn(m_descriptor, d::kMinimumRoundness);
         const bool flipX = flagIn(m_descriptor, d::kFlipX);
         const bool flipY = flagIn(m_descriptor, d::kFlipY);
-        setFloat("jitterSize", (1 - minimumDiameter) * sizeJitter);
-        setFloat("jitterAngle", angleJitter * 2 * std::numbers::pi);
-        setFloat("jitterSqueeze", (1 - minimumRoundness) * roundnessJitter);
-        setFlag("jitterFlipX", flipX);
-        setFlag("jitterFlipY", flipY);
-        setFloat("dynamicsStylusTiltEffect", percentIn(m_descriptor, d::kTiltScale));
+        setFloat(TavBrushKeys::kJitterSize, (1 - minimumDiameter) * sizeJitter);
+        setFloat(TavBrushKeys::kJitterAngle, angleJitter * 2 * std::numbers::pi);
+        setFloat(TavBrushKeys::kJitterSqueeze, (1 - minimumRoundness) * roundnessJitter);
+        setFlag(TavBrushKeys::kJitterFlipX, flipX);
+        setFlag(TavBrushKeys::kJitterFlipY, flipY);
+        setFloat(TavBrushKeys::kDynamicsStylusTiltEffect, percentIn(m_descriptor, d::kTiltScale));
         m_jitter |= sizeJitter != 0 || angleJitter != 0 || roundnessJitter != 0 || flipX || flipY;
 
         const qint64 sizeCode = integerIn(size, d::kControl);
@@ -272,16 +273,16 @@ private:
         const qint32 sizeControl = TavPhotoshopBrushMapping::adobeControlToTavControlSizeDynamic(sizeCode);
         const qint32 angleControl = TavPhotoshopBrushMapping::adobeControlToTavControlAngleDynamic(angleCode);
         const qint32 squeezeControl = TavPhotoshopBrushMapping::adobeControlToTavControlDynamic(integerIn(roundness, d::kControl));
-        setInteger("dynamicsSizeControl", sizeControl);
-        setInteger("dynamicsAngleControl", angleControl);
-        setInteger("dynamicsSqueezeControl", squeezeControl);
-        if (sizeControl == kPressureAndTiltControl) setCurve("stylusSizeTiltCurve", TavCurvePresetItem::defaultRealisticInversedTiltCurve());
-        if (squeezeControl != 0 && minimumRoundness < 1) setCurve("stylusSqueezeCurve", straightCurve(minimumRoundness, 1));
-        if (sizeControl != 0 || sizeCode == kFadeCode) setFloat("dynamicsMinScale", minimumDiameter);
+        setInteger(TavBrushKeys::kDynamicsSizeControl, sizeControl);
+        setInteger(TavBrushKeys::kDynamicsAngleControl, angleControl);
+        setInteger(TavBrushKeys::kDynamicsSqueezeControl, squeezeControl);
+        if (sizeControl == kPressureAndTiltControl) setCurve(TavBrushPresetItem::Curve::StylusSizeTiltCurve, TavCurvePresetItem::defaultRealisticInversedTiltCurve());
+        if (squeezeControl != 0 && minimumRoundness < 1) setCurve(TavBrushPresetItem::Curve::StylusSqueezeCurve, straightCurve(minimumRoundness, 1));
+        if (sizeControl != 0 || sizeCode == kFadeCode) setFloat(TavBrushKeys::kDynamicsMinScale, minimumDiameter);
         // The roundness control alone does not switch dynamics on.
         m_dynamics |= sizeCode != 0 || angleCode != 0 || sizeControl != 0 || angleControl != 0;
         if (sizeCode == kFadeCode)
-            setFloat("dynamicsSizeFade", double(integerIn(size, d::kFadeLength)) * std::max(1.0, spacingSize() * spacing()));
+            setFloat(TavBrushKeys::kDynamicsSizeFade, double(integerIn(size, d::kFadeLength)) * std::max(1.0, spacingSize() * spacing()));
     }
 
     void mapPaint()
@@ -303,43 +304,44 @@ private:
 
         const double flowJitter = percentIn(flow, d::kJitter);
         const double opacityJitter = percentIn(opacity, d::kJitter);
-        setFloat("jitterFlow", flowJitter);
-        setFloat("jitterOpacity", opacityJitter);
+        setFloat(TavBrushKeys::kJitterFlow, flowJitter);
+        setFloat(TavBrushKeys::kJitterOpacity, opacityJitter);
         m_jitter |= flowJitter != 0 || opacityJitter != 0;
-        setInteger("sidebarOpacitySliderMode", flowCode != 0 ? 1 : 2);
+        setInteger(TavBrushKeys::kSidebarOpacitySliderMode, flowCode != 0 ? 1 : 2);
 
         const auto control = &TavPhotoshopBrushMapping::adobeControlToTavControlDynamic;
-        setInteger("dynamicsOpacityControl", control(opacityCode));
-        setInteger("dynamicsFlowControl", control(flowCode));
-        setInteger("dynamicsWetnessControl", control(wetnessCode));
-        setInteger("dynamicsPaintAmountControl", control(mixCode));
+        setInteger(TavBrushKeys::kDynamicsOpacityControl, control(opacityCode));
+        setInteger(TavBrushKeys::kDynamicsFlowControl, control(flowCode));
+        setInteger(TavBrushKeys::kDynamicsWetnessControl, control(wetnessCode));
+        setInteger(TavBrushKeys::kDynamicsPaintAmountControl, control(mixCode));
         if (control(opacityCode) != 0) {
             m_dynamics = true;
-            if (minOpacity < 1) setFloat("dynamicsMinOpacity", minOpacity);
+            if (minOpacity < 1) setFloat(TavBrushKeys::kDynamicsMinOpacity, minOpacity);
         }
         if (control(flowCode) != 0) {
             m_dynamics = true;
-            if (minFlow < 1) setFloat("dynamicsMinFlow", minFlow);
+            if (minFlow < 1) setFloat(TavBrushKeys::kDynamicsMinFlow, minFlow);
         }
         if (control(wetnessCode) != 0) {
             m_dynamics = true;
-            if (minWetness < 1) setCurve("stylusWetnessCurve", straightCurve(minWetness, 1));
+            if (minWetness < 1) setCurve(TavBrushPresetItem::Curve::StylusWetnessCurve, straightCurve(minWetness, 1));
         }
         if (control(mixCode) != 0) {
             m_dynamics = true;
-            if (minMix < 1) setCurve("stylusConstantPaintCurve", TavCurvePresetItem::createWithPoint1AndPoint2(
-                                                                    TavPoint(0, 1), TavPoint(1, (minMix - 1) * percentIn(m_descriptor, d::kMix) + 1)));
+            if (minMix < 1)
+                setCurve(TavBrushPresetItem::Curve::StylusConstantPaintCurve,
+                         TavCurvePresetItem::createWithPoint1AndPoint2(TavPoint(0, 1), TavPoint(1, (minMix - 1) * percentIn(m_descriptor, d::kMix) + 1)));
         }
         const auto fadeOf = [&](const QVariantMap& dynamics) {
             return spacingSize() * double(std::min(integerIn(dynamics, d::kFadeLength), kLargestFadeLength)) * spacing();
         };
         if (opacityCode == kFadeCode) {
-            setFloat("dynamicsOpacityFade", fadeOf(opacity));
-            setFloat("dynamicsMinOpacity", minOpacity);
+            setFloat(TavBrushKeys::kDynamicsOpacityFade, fadeOf(opacity));
+            setFloat(TavBrushKeys::kDynamicsMinOpacity, minOpacity);
             m_dynamics = true;
         } else if (flowCode == kFadeCode) {
-            setFloat("dynamicsFlowFade", fadeOf(flow));
-            setFloat("dynamicsMinFlow", minFlow);
+            setFloat(TavBrushKeys::kDynamicsFlowFade, fadeOf(flow));
+            setFloat(TavBrushKeys::kDynamicsMinFlow, minFlow);
             m_dynamics = true;
         }
     }
@@ -347,17 +349,17 @@ private:
     void mapToolOptions(const QVariantMap& options, bool classFirst)
     {
         if (classFirst) mapToolClass(options);
-        if (options.contains(d::kFlow)) setFloat("flow", percentIn(options, d::kFlow));
-        if (options.contains(d::kOpacity)) setFloat("opacity", percentIn(options, d::kOpacity));
+        if (options.contains(d::kFlow)) setFloat(TavBrushKeys::kFlow, percentIn(options, d::kFlow));
+        if (options.contains(d::kOpacity)) setFloat(TavBrushKeys::kOpacity, percentIn(options, d::kOpacity));
         if (options.contains(d::kBlendingMode)) {
             const qint64 blending = integerIn(options, d::kBlendingMode);
-            setInteger("blending", blending < kFirstForeignBlending ? blending : 1);
+            setInteger(TavBrushKeys::kBlending, blending < kFirstForeignBlending ? blending : 1);
         }
-        if (options.contains(d::kSmoothing)) setInteger("smoothing", qint64(std::ceil(numberIn(options, d::kSmoothing) * 0.5)));
+        if (options.contains(d::kSmoothing)) setInteger(TavBrushKeys::kSmoothing, qint64(std::ceil(numberIn(options, d::kSmoothing) * 0.5)));
         if (!classFirst) mapToolClass(options);
         mapWetMixer(options);
         if (options.contains(d::kPressure)) {
-            setFlag("smudgeWithoutSpacing", true);
+            setFlag(TavBrushKeys::kSmudgeWithoutSpacing, true);
             TavPhotoshopBrushMapping::abrImportStoreOptimizedWetnessAndMixrate(m_set, percentIn(options, d::kPressure), m_toolType == kSmudgeTool);
         }
     }
@@ -369,9 +371,9 @@ private:
         const qint64 type = TavPhotoshopBrushMapping::adobeToolClassIdToTavToolType(options.value(interchange::kClassId));
         m_toolType = type;
         if (type != kSmudgeTool && type != kWetPaintTool) return;
-        setFloat("opacity", 1);
-        setInteger("dynamicsOpacityControl", 0);
-        setInteger("blendTransparencyMode", type == kSmudgeTool ? kFullBlendTransparency : kOffBlendTransparency);
+        setFloat(TavBrushKeys::kOpacity, 1);
+        setInteger(TavBrushKeys::kDynamicsOpacityControl, 0);
+        setInteger(TavBrushKeys::kBlendTransparencyMode, type == kSmudgeTool ? kFullBlendTransparency : kOffBlendTransparency);
     }
 
     void mapWetMixer(const QVariantMap& options)
@@ -386,7 +388,7 @@ private:
         const double low = std::clamp(wetness - wetnessJitter, 0.0, 1.0);
         const double high = std::clamp(wetness + wetnessJitter, 0.0, 1.0);
         const double dryness = numberIn(options, d::kDryness);
-        setFloat("paintDuration", dryness / 100);
+        setFloat(TavBrushKeys::kPaintDuration, dryness / 100);
         const double value = std::min(1.0, (low + high) / 2 + spacingShare * (1 - mix));
         const bool autoFill = flagIn(options, d::kAutoFill);
         const bool autoClean = options.contains(d::kAutoClean) ? flagIn(options, d::kAutoClean) : true;
@@ -396,11 +398,11 @@ private:
             amount = (0.95 * tipSpacing + 0.05) * (1 - mix);
             loadAmount = value == 0 ? 1 : (dryness == 100 ? amount : 1 - mix);
         }
-        setFloat("paintAmount", amount);
-        setFloat("paintLoadAmount", loadAmount);
+        setFloat(TavBrushKeys::kPaintAmount, amount);
+        setFloat(TavBrushKeys::kPaintLoadAmount, loadAmount);
         TavPhotoshopBrushMapping::abrImportStoreOptimizedWetnessAndMixrate(m_set, value * 0.85, false);
-        setFlag("paintAutoload", autoFill);
-        setFlag("brushAutoclean", autoClean);
+        setFlag(TavBrushKeys::kPaintAutoload, autoFill);
+        setFlag(TavBrushKeys::kBrushAutoclean, autoClean);
     }
 
     TavBrushPresetItem& m_brush;
@@ -507,8 +509,8 @@ qint64 TavPhotoshopBrushMapping::adobeToolClassIdToTavToolType(const QVariant& c
 void TavPhotoshopBrushMapping::abrImportStoreOptimizedWetnessAndMixrate(TavProperties& brush, double value, bool smudge)
 {
     const bool full = smudge && value == 1;
-    brush.setFloatForKey(float(full ? 1 : value / 3), QStringLiteral("wetness"));
-    brush.setFloatForKey(full ? 5 : 3, QStringLiteral("mixRate"));
+    brush.setFloatForKey(float(full ? 1 : value / 3), TavBrushKeys::kWetness);
+    brush.setFloatForKey(full ? 5 : 3, TavBrushKeys::kMixRate);
 }
 
 std::shared_ptr<TavBrushPresetItem> TavPhotoshopBrushMapping::brushWithDictABR(const QVariantMap& descriptor, const QVariantList& samples)

@@ -4,6 +4,7 @@
 #include "engine/canvas/TavEvent.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/presets/TavBrushKeys.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavPresetTool.h"
 #include "engine/presets/TavToolsPresetContainer.h"
@@ -51,7 +52,7 @@ constexpr double kForcedCursorUpdateLate = 0.6;
 constexpr int kForcedCursorUpdates = 5;
 constexpr int kCursorShapeStandardWhileOption = 5;
 
-const QString kOpacityKey = QStringLiteral("opacity");
+// A tool's own flow and strength, which come before the brush's flow.
 const QString kFlowKey = QStringLiteral("flow");
 const QString kStrengthKey = QStringLiteral("strength");
 
@@ -483,7 +484,7 @@ bool TLCanvasTouchController::adjustOpacity() const
     auto* d = driver();
     const Tool current = tool();
     if (!d || !current) return false;
-    return propertyOf(d->brushProperties(current), kOpacityKey) && !propertyOf(ownPropertiesOf(current), kStrengthKey);
+    return propertyOf(d->brushProperties(current), TavBrushKeys::kOpacity) && !propertyOf(ownPropertiesOf(current), kStrengthKey);
 }
 
 std::shared_ptr<TavProperty> TLCanvasTouchController::fingerPropertyForMode(int mode) const
@@ -493,11 +494,11 @@ std::shared_ptr<TavProperty> TLCanvasTouchController::fingerPropertyForMode(int 
     if (!d || !current) return nullptr;
     const auto brush = d->brushProperties(current);
     if (!d->supportsSizeOpacityFingerGesture(current) && !(d->needsBrush(current) && brush)) return nullptr;
-    if (mode == kOpacity) return propertyOf(brush, kOpacityKey);
+    if (mode == kOpacity) return propertyOf(brush, TavBrushKeys::kOpacity);
     const auto own = ownPropertiesOf(current);
     if (d->supportsFlow(current)) {
         if (const auto flow = propertyOf(own, kFlowKey)) return flow;
-        return propertyOf(brush, kFlowKey);
+        return propertyOf(brush, TavBrushKeys::kFlow);
     }
     if (const auto strength = propertyOf(own, kStrengthKey)) return strength;
     return propertyOf(own, d->opacityKeyForFingerAction(current));

@@ -12,6 +12,7 @@
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/layers/TavAuxDrawable.h"
+#include "engine/presets/TavBrushKeys.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavPixelTools.h"
@@ -84,7 +85,7 @@ bool TavWetPaintDrawable::isCurrentLayerSampleAndFullTransparency() const
     const QString toolKey = QStringLiteral("wetTransparencyMode");
     if (properties && properties->hasPropertyForKey(toolKey)) return properties->integerForKey(toolKey) == kTransparencyFull;
     const auto brush = tool->brush();
-    return brush && brush->properties()->integerForKey(QStringLiteral("blendTransparencyMode")) == kTransparencyFull;
+    return brush && brush->properties()->integerForKey(TavBrushKeys::kBlendTransparencyMode) == kTransparencyFull;
 }
 
 std::shared_ptr<TavContentMerger> TavWetPaintDrawable::mergerToCopyContent()

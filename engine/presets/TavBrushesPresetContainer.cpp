@@ -1,5 +1,6 @@
 #include "engine/presets/TavBrushesPresetContainer.h"
 
+#include "engine/presets/TavBrushKeys.h"
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavPresetTool.h"
@@ -342,7 +343,7 @@ std::shared_ptr<TavPresetTool> TavBrushesPresetContainer::preferredToolForBrush(
                                                                                 const std::shared_ptr<TavPresetTool>& active) const
 {
     const auto tools = toolsLibrary();
-    const qint64 preferred = brush.properties()->integerForKey(QStringLiteral("preferredTool"));
+    const qint64 preferred = brush.properties()->integerForKey(TavBrushKeys::kPreferredTool);
     if (preferred == kAnyTool) return takesBrush(active) ? nullptr : tools->toolByType(TavToolsPresetContainer::kPaintType);
     if (TLSettings::boolForKey(TLSettingActivateBrushPreferredToolKey) || !takesBrush(active)) return tools->toolByType(preferred);
     return nullptr;

@@ -1,6 +1,7 @@
 #include "engine/presets/TavToolsPresetContainer.h"
 
 #include "engine/gpu/TavProcessingManager.h"
+#include "engine/presets/TavBrushKeys.h"
 #include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetGroupClass.h"
@@ -73,7 +74,6 @@ const QString kBlendingKey = QStringLiteral("blending");
 const QString kLassoBlendingKey = QStringLiteral("lassoBlending");
 const QString kBucketBlendingKey = QStringLiteral("bucketBlending");
 const QString kStoreFavoritePresetColorKey = QStringLiteral("storeFavoritePresetColor");
-const QString kPreferredToolKey = QStringLiteral("preferredTool");
 // Any tool: a favourite's brush does not switch tools when chosen.
 constexpr float kAnyPreferredTool = 1002;
 
@@ -222,7 +222,7 @@ qsizetype TavToolsPresetContainer::addCurrentToolToFavouritesWithSaveColor(bool 
         favourite->setNameQuiet(brush->name());
         const auto& tipSize = brushTipSizeProvider();
         if (const std::optional<int> size = tipSize ? tipSize(*brush) : std::nullopt) brush->setNameQuiet(favouriteBrushName(brush->name(), *size));
-        brush->properties()->setFloatForKey(kAnyPreferredTool, kPreferredToolKey);
+        brush->properties()->setFloatForKey(kAnyPreferredTool, TavBrushKeys::kPreferredTool);
     }
     favourite->properties()->setBoolForKey(keepColor && favourite->needsColor(), kStoreFavoritePresetColorKey);
 

@@ -2,6 +2,7 @@
 
 #include "engine/image/TavImage3.h"
 #include "engine/image/renders/TavImageRenders.h"
+#include "engine/presets/TavBrushKeys.h"
 #include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavPresetTool.h"
@@ -98,7 +99,7 @@ TavBitmapImage TavBrushBigThumbnail::composeBigThumbnail(const std::shared_ptr<T
     const double scale = exif::screenScale();
     const TavSize view = viewSizeForRequest(size);
     const TavBitmapImage stroke = sampleStrokeImage(brush, view, scale);
-    const qint64 preferredTool = brush->properties()->integerForKey(QStringLiteral("preferredTool"));
+    const qint64 preferredTool = brush->properties()->integerForKey(TavBrushKeys::kPreferredTool);
     const bool showsIcon = preferredTool != TavBrushesPresetContainer::kAnyTool;
     const auto flipped = [&](double x, double y, double width, double height) { return QRectF(x, view.height - y - height, width, height); };
 

@@ -11,6 +11,7 @@
 #include "engine/layers/TavDrawable3.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/layers/TavRootLayers.h"
+#include "engine/presets/TavBrushKeys.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavToolsPresetContainer.h"
 #include "engine/properties/TavProperties.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-const QString kPreviewBlending = QStringLiteral("blending");
-const QString kPreviewShowColored = QStringLiteral("showColoredPreview");
 constexpr int64_t kPreviewNormalBlending = 1;
 constexpr int64_t kPreviewClearBlending = 33;
 constexpr float kPreviewStep = 0.006666667f;
@@ -158,7 +157,7 @@ void TavBrushPreviewPainter::paintBrushPreviewOnImage(TavImage3& image, const st
     path->setInitialMovement(TavPoint(0, 0));
 
     auto& brushProperties = *brush->properties();
-    const int64_t savedBlending = brushProperties.integerForKey(kPreviewBlending);
+    const int64_t savedBlending = brushProperties.integerForKey(TavBrushKeys::kBlending);
     PreviewTipSizes tips(*brush);
     tips.shrinkTo(layout.tipSize);
 
@@ -172,13 +171,13 @@ void TavBrushPreviewPainter::paintBrushPreviewOnImage(TavImage3& image, const st
         tool->setForceHardEdge(allowHardEdge && current && current->hardEdge());
         tool->setRandomizer(TavRandom(kSeed));
         tool->setRandomizer2(TavRandom(kSeed2));
-        if (brushProperties.boolForKey(kPreviewShowColored) && currentFreehand && currentFreehand->needsColor() && currentFreehand->color()) {
+        if (brushProperties.boolForKey(TavBrushKeys::kShowColoredPreview) && currentFreehand && currentFreehand->needsColor() && currentFreehand->color()) {
             tool->setColor(currentFreehand->color());
         } else {
-            brushProperties.setIntegerForKey(kPreviewNormalBlending, kPreviewBlending);
+            brushProperties.setIntegerForKey(kPreviewNormalBlending, TavBrushKeys::kBlending);
             tool->setColor(TavColorPresetItem::createWithColor(brushPreviewBrushColor()));
         }
-        if (savedBlending == kPreviewClearBlending) brushProperties.setIntegerForKey(kPreviewNormalBlending, kPreviewBlending);
+        if (savedBlending == kPreviewClearBlending) brushProperties.setIntegerForKey(kPreviewNormalBlending, TavBrushKeys::kBlending);
         // After the preview's own blending is settled, so that the stroke paints with it.
         tool->updateStrokeBlendingMode();
     }
@@ -193,7 +192,7 @@ void TavBrushPreviewPainter::paintBrushPreviewOnImage(TavImage3& image, const st
     tool->paintPathOnDrawable(path, drawing);
     {
         const PreviewQuietProperties quietBrush(brushProperties);
-        brushProperties.setIntegerForKey(savedBlending, kPreviewBlending);
+        brushProperties.setIntegerForKey(savedBlending, TavBrushKeys::kBlending);
     }
     image.updateGraphIfNecessary();
     layer->drawable()->contentNode()->dirtyAll();

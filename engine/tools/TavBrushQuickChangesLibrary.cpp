@@ -2,6 +2,7 @@
 
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavStamp.h"
+#include "engine/presets/TavBrushKeys.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavPresetTool.h"
 #include "engine/presets/TavToolsPresetContainer.h"
@@ -140,7 +141,7 @@ void TavBrushQuickChangesLibrary::updateSliderValueStopsForBrush(const std::shar
 
 QStringList TavBrushQuickChangesLibrary::quickChangesParameterKeys() const
 {
-    return {QStringLiteral("flow"), QStringLiteral("opacity"), QStringLiteral("blending")};
+    return {TavBrushKeys::kFlow, TavBrushKeys::kOpacity, TavBrushKeys::kBlending};
 }
 
 void TavBrushQuickChangesLibrary::saveQuickChangesSizeForBrush(const std::shared_ptr<TavBrushPresetItem>& brush)

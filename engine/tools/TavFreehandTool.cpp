@@ -1,5 +1,6 @@
 #include "engine/tools/TavFreehandTool.h"
 
+#include "engine/presets/TavBrushKeys.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavProperty.h"
 
@@ -128,20 +129,20 @@ void TavFreehandTool::setColorItem(const std::shared_ptr<TavPresetItem>& color)
     if (auto given = std::dynamic_pointer_cast<TavColorPresetItem>(color)) setColor(std::move(given));
 }
 
-bool TavFreehandTool::sharpTaper() const { return !m_brush || m_brush->properties()->boolForKey(QStringLiteral("sharpTaper")); }
+bool TavFreehandTool::sharpTaper() const { return !m_brush || m_brush->properties()->boolForKey(TavBrushKeys::kSharpTaper); }
 
 float TavFreehandTool::pressureSmoothingValue() const
 {
     if (!needsBrush() || !m_brush) return 0;
-    return m_brush->properties()->floatForKey(QStringLiteral("pressureSmoothing")) * 0.99f;
+    return m_brush->properties()->floatForKey(TavBrushKeys::kPressureSmoothing) * 0.99f;
 }
 
 bool TavFreehandTool::dualBrushEnabled() const
 {
     if (!m_brush || !allowsAuxStamp()) return false;
     const auto& brushProps = m_brush->properties();
-    if (!brushProps->boolForKey(QStringLiteral("auxStampEnabled"))) return false;
-    const int auxMode = brushProps->integerForKey(QStringLiteral("auxMode"));
+    if (!brushProps->boolForKey(TavBrushKeys::kAuxStampEnabled)) return false;
+    const int auxMode = brushProps->integerForKey(TavBrushKeys::kAuxMode);
     return auxMode == 0 || (auxMode == 1 && allowsAuxStampWithoutEachStrokeEnabled());
 }
 
@@ -510,7 +511,7 @@ void TavFreehandTool::calculateInitialValues()
     if (c.initialDirection < -9) c.initialDirection = eventDirection();
     if (c.initialRotatingAngle < -9) c.initialRotatingAngle = m_randomizer.nextFloatMinMax(0, kFullTurn);
     if (c.initialMovement.x < -9) {
-        const bool moves = m_brush && m_brush->properties()->floatForKey(QStringLiteral("auxMovement")) >= 0;
+        const bool moves = m_brush && m_brush->properties()->floatForKey(TavBrushKeys::kAuxMovement) >= 0;
         if (moves) {
             const float x = m_randomizer.nextFloatMinMax(0, 1);
             const float y = m_randomizer.nextFloatMinMax(0, 1);

@@ -11,6 +11,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavImageGuides.h"
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/presets/TavBrushKeys.h"
 #include "engine/presets/TavBrushesPresetContainer.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavProperties.h"
@@ -50,7 +51,7 @@ std::unique_ptr<TavTimer> TavFreehandTool::scheduleTimerCalling(double interval,
 void TavFreehandTool::scheduleAirbrushTimerWithInterval(double interval)
 {
     cancelAirbrushTimer();
-    if (!m_brush || !m_brush->properties()->boolForKey(QStringLiteral("airbrush")) || !canStartAirbrushTimer()) return;
+    if (!m_brush || !m_brush->properties()->boolForKey(TavBrushKeys::kAirbrush) || !canStartAirbrushTimer()) return;
     m_airbrushTimer = scheduleTimerCalling(interval, false, &TavFreehandTool::airbrushTimerAction);
 }
 

@@ -3,6 +3,7 @@
 // flow of a path; and getting the brush tips into video memory before the first dab.
 
 #include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/brushes/TavBrushPropertyTable.h"
 #include "engine/brushes/TavStamp.h"
 #include "engine/brushes/TavStrokeDrawing.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
@@ -10,6 +11,7 @@
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavDrawable3.h"
+#include "engine/presets/TavBrushKeys.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/storage/TavStorage2.h"
@@ -28,13 +30,6 @@ constexpr int64_t kFirstEachStampBlendMode = 3;
 constexpr int kDualBrushSeparate = 1;
 constexpr int kDualBrushTexture = 2;
 constexpr int kDualBrushStamp = 3;
-
-const char* const kColorJitterKeys[] = {"jitterHue",        "jitterSaturation",       "jitterLightness",       "jitterWithColor",
-                                        "jitterLabL",       "jitterLabA",             "jitterLabB",            "jitterStrokeHue",
-                                        "jitterStrokeSaturation", "jitterStrokeLightness", "jitterStrokeWithColor",
-                                        "jitterStrokeLabL", "jitterStrokeLabA",       "jitterStrokeLabB"};
-const char* const kColorControlKeys[] = {"dynamicsColorControl", "dynamicsHueControl",  "dynamicsSaturationControl", "dynamicsBrightnessControl",
-                                         "dynamicsLabLControl",  "dynamicsLabAControl", "dynamicsLabBControl"};
 
 // Reads the brush's properties by key; a tool without a brush reads zeros.
 class BrushValues {
@@ -58,53 +53,58 @@ private:
 
 void pushPatternGroup(TavStrokeDrawing& d, const BrushValues& brush)
 {
-    d.setPaintPatternEnabled(brush.b("patternEnabled"));
-    d.setPaintPatternEachStroke(brush.b("patternEachStroke"));
-    d.setPatternBlending(brush.i("patternBlending"));
-    d.setPatternScale(brush.f("patternScale"));
-    d.setPatternAngle(brush.f("patternAngle"));
-    d.setPatternFiltering(brush.i("patternFiltering"));
-    d.setPatternOpacity(brush.f("patternOpacity"));
-    d.setPatternBrightness(brush.f("patternBrightness"));
-    d.setPatternContrast(brush.f("patternContrast"));
-    d.setPatternInvert(brush.b("patternInvert"));
-    d.setPatternOffsetRandomness(brush.i("patternOffsetRandomness"));
+    d.setPaintPatternEnabled(brush.b(TavBrushKeys::kPatternEnabled));
+    d.setPaintPatternEachStroke(brush.b(TavBrushKeys::kPatternEachStroke));
+    d.setPatternBlending(brush.i(TavBrushKeys::kPatternBlending));
+    d.setPatternScale(brush.f(TavBrushKeys::kPatternScale));
+    d.setPatternAngle(brush.f(TavBrushKeys::kPatternAngle));
+    d.setPatternFiltering(brush.i(TavBrushKeys::kPatternFiltering));
+    d.setPatternOpacity(brush.f(TavBrushKeys::kPatternOpacity));
+    d.setPatternBrightness(brush.f(TavBrushKeys::kPatternBrightness));
+    d.setPatternContrast(brush.f(TavBrushKeys::kPatternContrast));
+    d.setPatternInvert(brush.b(TavBrushKeys::kPatternInvert));
+    d.setPatternOffsetRandomness(brush.i(TavBrushKeys::kPatternOffsetRandomness));
 }
 
 // The pattern emboss, negated once more when the stamp's own emboss does not override it.
 void pushPatternEmboss(TavStrokeDrawing& d, const BrushValues& brush)
 {
-    d.setPatternEmboss(brush.f("patternEmboss"));
-    if (!brush.b("patterOverlayStampEmboss")) d.setPatternEmboss(-d.patternEmboss());
+    d.setPatternEmboss(brush.f(TavBrushKeys::kPatternEmboss));
+    if (!brush.b(TavBrushKeys::kPatternOverlayStampEmboss)) d.setPatternEmboss(-d.patternEmboss());
 }
 
 void pushSurface(TavStrokeDrawing& d, const BrushValues& brush)
 {
-    d.setPaintWet(brush.f("wet"));
-    d.setEmboss(brush.f("emboss"));
-    d.setNoise(brush.b("noise"));
+    d.setPaintWet(brush.f(TavBrushKeys::kWet));
+    d.setEmboss(brush.f(TavBrushKeys::kEmboss));
+    d.setNoise(brush.b(TavBrushKeys::kNoise));
 }
 
 void pushAuxStamp(TavStrokeDrawing& d, const BrushValues& brush)
 {
-    d.setAuxStampBlending(brush.i("auxBlending"));
-    d.setAuxStampFlow(brush.f("auxFlow"));
-    d.setAuxJitterCount(brush.i("auxJitterCount"));
+    d.setAuxStampBlending(brush.i(TavBrushKeys::kAuxBlending));
+    d.setAuxStampFlow(brush.f(TavBrushKeys::kAuxFlow));
+    d.setAuxJitterCount(brush.i(TavBrushKeys::kAuxJitterCount));
 }
 
+// Whether any colour jitter amount or colour dynamic control (the colour groups of the property
+// table; their preserve-luminosity switches vary nothing alone) is on.
 bool colorsDynamics(const BrushValues& brush)
 {
-    const bool jitter = brush.b("jitterEnabled") && std::any_of(std::begin(kColorJitterKeys), std::end(kColorJitterKeys),
-                                                                [&](const char* key) { return brush.f(key) > 0; });
-    const bool controls = brush.b("dynamicsEnabled") && std::any_of(std::begin(kColorControlKeys), std::end(kColorControlKeys),
-                                                                    [&](const char* key) { return brush.i(key) != 0; });
-    return jitter || controls;
+    using Table = TavBrushPropertyTable;
+    const bool jitter = brush.b(TavBrushKeys::kJitterEnabled);
+    const bool dynamics = brush.b(TavBrushKeys::kDynamicsEnabled);
+    return std::ranges::any_of(Table::rows(), [&](const Table::Row& row) {
+        if (!Table::isColorGroup(row.group) || row.kind == Table::Kind::Flag) return false;
+        if (row.group == Table::Group::DynamicsColor) return dynamics && brush.i(row.key) != 0;
+        return jitter && brush.f(row.key) > 0;
+    });
 }
 
 bool flowPerStrokeDynamics(const BrushValues& brush)
 {
-    const bool opacityVaries = brush.f("dynamicsOpacityFade") > 0 || brush.i("dynamicsOpacityControl") != 0;
-    return !(brush.b("dynamicsEnabled") && opacityVaries && brush.f("dynamicsMinOpacity") < 1);
+    const bool opacityVaries = brush.f(TavBrushKeys::kDynamicsOpacityFade) > 0 || brush.i(TavBrushKeys::kDynamicsOpacityControl) != 0;
+    return !(brush.b(TavBrushKeys::kDynamicsEnabled) && opacityVaries && brush.f(TavBrushKeys::kDynamicsMinOpacity) < 1);
 }
 
 }  // namespace
@@ -118,39 +118,39 @@ void TavFreehandTool::updateParametersOfDrawable(TavStrokeDrawing& d)
 {
     const BrushValues brush(m_brush);
     const int64_t blendMode = m_strokeBlendingMode;
-    const bool eachStamp = brush.b("blendEachStamp") && blendMode >= kFirstEachStampBlendMode;
-    const bool auxStamp = brush.b("auxStampEnabled");
-    const int auxMode = brush.i("auxMode");
+    const bool eachStamp = brush.b(TavBrushKeys::kBlendEachStamp) && blendMode >= kFirstEachStampBlendMode;
+    const bool auxStamp = brush.b(TavBrushKeys::kAuxStampEnabled);
+    const int auxMode = brush.i(TavBrushKeys::kAuxMode);
 
     d.setSymmetryAllowed(symmetryAllowed());
-    d.setPaintOpacity(brush.f("opacity"));
+    d.setPaintOpacity(brush.f(TavBrushKeys::kOpacity));
     d.setPaintHardEdges(hardEdge());
     d.setMixRate(0);
 
     switch (d.strokeDrawingKind()) {
     case TavStrokeDrawingParameters::Kind::WetPaint:
-        d.setPaintLoadAmount(brush.f("paintLoadAmount"));
-        d.setPaintDuration(brush.f("paintDuration"));
-        d.setWetness(brush.f("wetness"));
-        d.setPaintAmount(brush.f("paintAmount"));
-        d.setPaintAutoload(brush.b("paintAutoload"));
-        d.setBrushAutoclean(brush.b("brushAutoclean"));
+        d.setPaintLoadAmount(brush.f(TavBrushKeys::kPaintLoadAmount));
+        d.setPaintDuration(brush.f(TavBrushKeys::kPaintDuration));
+        d.setWetness(brush.f(TavBrushKeys::kWetness));
+        d.setPaintAmount(brush.f(TavBrushKeys::kPaintAmount));
+        d.setPaintAutoload(brush.b(TavBrushKeys::kPaintAutoload));
+        d.setBrushAutoclean(brush.b(TavBrushKeys::kBrushAutoclean));
         d.setBlendTransparencyMode(wetTransparencyMode());
-        d.setFlatHotspot(brush.f("flatHotspot"));
-        d.setWetBlurRadius(brush.fOrMinusOneAtMaximum("wetBlurRadius"));
+        d.setFlatHotspot(brush.f(TavBrushKeys::kFlatHotspot));
+        d.setWetBlurRadius(brush.fOrMinusOneAtMaximum(TavBrushKeys::kWetBlurRadius));
         d.setPaintBlendMode(blendMode);
         d.setBlendEachStamp(eachStamp);
         pushPatternEmboss(d, brush);
         pushSurface(d, brush);
-        d.setGlazing(brush.f("glazing"));
+        d.setGlazing(brush.f(TavBrushKeys::kGlazing));
         pushPatternGroup(d, brush);
         d.setPatternStorage(m_brush ? m_brush->patternStorage() : nullptr);
-        d.setPatternOverrideStampBriCon(brush.b("patternOverrideStampBriCon"));
+        d.setPatternOverrideStampBriCon(brush.b(TavBrushKeys::kPatternOverrideStampBriCon));
         pushAuxStamp(d, brush);
         d.setPaintDualBrush(false);
         d.setPaintDualBrushEachStamp(auxStamp && auxMode == kDualBrushStamp);
         d.setPaintDualBrushTexture(auxStamp && auxMode == kDualBrushTexture);
-        d.setMixRate(brush.i("mixRate"));
+        d.setMixRate(brush.i(TavBrushKeys::kMixRate));
         d.setPigmentBlending(blendMode == kPigmentBlendMode);
         break;
     case TavStrokeDrawingParameters::Kind::Clone:
@@ -162,13 +162,13 @@ void TavFreehandTool::updateParametersOfDrawable(TavStrokeDrawing& d)
         d.setBlendEachStamp(supportsBlending() && eachStamp);
         pushPatternEmboss(d, brush);
         pushSurface(d, brush);
-        d.setAuxEmboss(brush.f("auxEmboss"));
-        d.setGlazing(brush.f("glazing"));
+        d.setAuxEmboss(brush.f(TavBrushKeys::kAuxEmboss));
+        d.setGlazing(brush.f(TavBrushKeys::kGlazing));
         d.setPaintDualBrush(auxStamp && auxMode == kDualBrushSeparate);
         d.setPaintDualBrushEachStamp(auxStamp && auxMode == kDualBrushStamp);
         d.setPaintDualBrushTexture(auxStamp && auxMode == kDualBrushTexture);
         pushPatternGroup(d, brush);
-        d.setPatternOverrideStampBriCon(brush.b("patternOverrideStampBriCon"));
+        d.setPatternOverrideStampBriCon(brush.b(TavBrushKeys::kPatternOverrideStampBriCon));
         pushAuxStamp(d, brush);
         d.setPaintColorsDynamics(colorsDynamics(brush));
         d.setPaintFlowPerStrokeDynamics(flowPerStrokeDynamics(brush));
@@ -179,13 +179,13 @@ void TavFreehandTool::updateParametersOfDrawable(TavStrokeDrawing& d)
     }
 }
 
-int TavFreehandTool::wetTransparencyMode() const { return BrushValues(m_brush).i("blendTransparencyMode"); }
+int TavFreehandTool::wetTransparencyMode() const { return BrushValues(m_brush).i(TavBrushKeys::kBlendTransparencyMode); }
 
 int64_t TavFreehandTool::brushBlendingMode() const
 {
     if (useClearBlendingMode()) return kClearBlendMode;
     if (useBehindBlendingMode()) return kBehindBlendMode;
-    return m_brush ? m_brush->properties()->integerForKey(QStringLiteral("blending")) : kNormalBlendMode;
+    return m_brush ? m_brush->properties()->integerForKey(TavBrushKeys::kBlending) : kNormalBlendMode;
 }
 
 void TavFreehandTool::updateStrokeBlendingMode()
@@ -200,7 +200,7 @@ float TavFreehandTool::pathFlow() const
     const auto& props = properties();
     if (props->hasPropertyForKey(QStringLiteral("flow"))) return props->floatForKey(QStringLiteral("flow"));
     if (props->hasPropertyForKey(QStringLiteral("strength"))) return props->floatForKey(QStringLiteral("strength"));
-    if (needsBrush() && m_brush) return m_brush->properties()->floatForKey(QStringLiteral("flow"));
+    if (needsBrush() && m_brush) return m_brush->properties()->floatForKey(TavBrushKeys::kFlow);
     return 1;
 }
 
@@ -214,7 +214,7 @@ void TavFreehandTool::prepare()
             if (const auto tip = stamp->storageWithScaleIsSmallest({0.1, 0.1}, &smallest)) tip->loadToVRAMForReadingAndWriting();
         };
         loadTip(m_brush->stamp());
-        if (m_brush->properties()->boolForKey(QStringLiteral("auxStampEnabled"))) loadTip(m_brush->secondStamp());
+        if (m_brush->properties()->boolForKey(TavBrushKeys::kAuxStampEnabled)) loadTip(m_brush->secondStamp());
     }
     const auto image = TavDocumentControllerInterface::currentActiveImage();
     const auto layer = image ? image->layers().layerTypeActiveLayer() : nullptr;

@@ -10,6 +10,7 @@
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/helpers/TavImageHelpers.h"
+#include "engine/presets/TavBrushKeys.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/tools/TavFreehandTool.h"
 #include "platform/TavClock.h"
@@ -39,7 +40,7 @@ float TavFreehandTool::smoothingValue() const
     if (image && image->helpers().snapToPerspectiveAssist()) return 0;
     const float tool = properties()->floatForKey(QStringLiteral("toolSmoothing"));
     if (enabling == 3) return tool;
-    const float brush = m_brush ? m_brush->properties()->floatForKey(QStringLiteral("smoothing")) : -1;
+    const float brush = m_brush ? m_brush->properties()->floatForKey(TavBrushKeys::kSmoothing) : -1;
     return brush >= 0 ? brush : tool;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavStamp.h"
+#include "engine/presets/TavBrushKeys.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 
@@ -31,7 +32,7 @@ namespace toolbrushlimits {
 void limitFlowWithQuiet(TavBrushPresetItem& brush, bool quiet)
 {
     TavProperties& properties = *brush.properties();
-    capPropertyWithQuiet(properties, QStringLiteral("flow"), properties.floatForKey(QStringLiteral("maxFlow")), quiet);
+    capPropertyWithQuiet(properties, TavBrushKeys::kFlow, properties.floatForKey(TavBrushKeys::kMaxFlow), quiet);
 }
 
 void limitTipSizeWithQuiet(TavBrushPresetItem& brush, float maxStampSize, bool quiet)
@@ -40,7 +41,7 @@ void limitTipSizeWithQuiet(TavBrushPresetItem& brush, float maxStampSize, bool q
     if (!tip) return;
     const QString key = tip->sizePropertyName();
     const auto property = tip->properties()->propertyForKey(key);
-    const float maximum = std::min(maxStampSize, brush.properties()->floatForKey(QStringLiteral("maxSize")));
+    const float maximum = std::min(maxStampSize, brush.properties()->floatForKey(TavBrushKeys::kMaxSize));
     if (!property || property->maximumValue() == maximum) return;
     capPropertyWithQuiet(*tip->properties(), key, maximum, quiet);
 }

@@ -10,6 +10,7 @@
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavDrawable3.h"
 #include "engine/layers/TavLayer3.h"
+#include "engine/presets/TavBrushKeys.h"
 #include "engine/properties/TavObserver.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -37,8 +38,6 @@ constexpr int kWetObjectReplaced = 1;
 
 const QString kWetSampleKey = QStringLiteral("sample");
 const QString kWetBrushKey = QStringLiteral("brush");
-const QString kWetBlendingKey = QStringLiteral("blending");
-const QString kWetTransparencyModeKey = QStringLiteral("blendTransparencyMode");
 
 std::shared_ptr<TavImage3> wetPaintImage() { return TavDocumentControllerInterface::currentActiveImage(); }
 
@@ -83,7 +82,7 @@ void TavWetPaintTool::buildProperties()
                                       &TavWetPaintTool::loadPaint);
 }
 
-bool TavWetPaintTool::brushAutoclean() const { return brush() && brush()->properties()->boolForKey(QStringLiteral("brushAutoclean")); }
+bool TavWetPaintTool::brushAutoclean() const { return brush() && brush()->properties()->boolForKey(TavBrushKeys::kBrushAutoclean); }
 
 // ---------------------------------------------------------------------------------------------
 // Paint
@@ -128,8 +127,8 @@ int TavWetPaintTool::wetTransparencyMode() const
 {
     if (!brush()) return TavFreehandTool::wetTransparencyMode();
     const auto& brushProperties = brush()->properties();
-    const int mode = int(brushProperties->integerForKey(kWetTransparencyModeKey));
-    return brushProperties->integerForKey(kWetBlendingKey) == kWetClearBlendMode && mode == kWetFullTransparency ? kWetAddTransparency : mode;
+    const int mode = int(brushProperties->integerForKey(TavBrushKeys::kBlendTransparencyMode));
+    return brushProperties->integerForKey(TavBrushKeys::kBlending) == kWetClearBlendMode && mode == kWetFullTransparency ? kWetAddTransparency : mode;
 }
 
 void TavWetPaintTool::updateParametersOfDrawable(TavStrokeDrawing& drawable)
@@ -290,9 +289,9 @@ void TavWetPaintTool::didUndoOrRedo(const TavNotification&)
     const auto& brushProperties = brush() ? brush()->properties() : nullptr;
     // The stroke works on the layer's own pixels, which undo restores in place.
     const bool worksOnLayer = properties()->integerForKey(kWetSampleKey) == kWetCurrentLayerSample && wetTransparencyMode() == kWetFullTransparency &&
-                              brushProperties && brushProperties->floatForKey(QStringLiteral("opacity")) == 1 &&
-                              (!brushProperties->boolForKey(QStringLiteral("patternEnabled")) ||
-                               brushProperties->boolForKey(QStringLiteral("patternEachStroke")));
+                              brushProperties && brushProperties->floatForKey(TavBrushKeys::kOpacity) == 1 &&
+                              (!brushProperties->boolForKey(TavBrushKeys::kPatternEnabled) ||
+                               brushProperties->boolForKey(TavBrushKeys::kPatternEachStroke));
     if (!worksOnLayer) reloadContent();
 }
 
@@ -323,8 +322,8 @@ void TavWetPaintTool::childObjectOrPropertyChanged(const TavNotification& notifi
     const WetPresetChange change = wetPresetChangeOf(notification);
     const bool brushChanged = brush() && change.item.get() == static_cast<TavPropertyObject*>(brush().get());
     const bool transparencyChanged =
-        brushChanged && (change.key == kWetTransparencyModeKey ||
-                         (change.key == kWetBlendingKey && brush()->properties()->integerForKey(kWetTransparencyModeKey) == kWetFullTransparency));
+        brushChanged && (change.key == TavBrushKeys::kBlendTransparencyMode ||
+                         (change.key == TavBrushKeys::kBlending && brush()->properties()->integerForKey(TavBrushKeys::kBlendTransparencyMode) == kWetFullTransparency));
     if (transparencyChanged) {
         if (const auto image = wetPaintImage()) image->invalidateGraph();
         if (const auto drawing = activeStrokeDrawing()) updateParametersOfDrawable(*drawing);

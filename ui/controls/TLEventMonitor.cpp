@@ -1,5 +1,6 @@
 #include "ui/controls/TLEventMonitor.h"
 
+#include "engine/presets/TavBrushKeys.h"
 #include "ui/controls/TLKeyDownHandler.h"
 
 #include "engine/canvas/TavCanvas.h"
@@ -152,7 +153,7 @@ bool TLEventMonitor::updateOpacityIfNecessaryWithEvent(const QKeyEvent& event)
     if (!target) return false;
     const std::optional<Digit> digit = digitOfEvent(event);
     if (!digit) return false;
-    const QString key = digit->shifted && target->brush ? QStringLiteral("flow") : QStringLiteral("opacity");
+    const QString key = digit->shifted && target->brush ? TavBrushKeys::kFlow : QStringLiteral("opacity");
     float value = digit->value == 0 ? 1.0f : float(digit->value) / 10.0f;
     if (m_pressKeyTimer) {
         // The digit is appended to the decimals the value has: 0.3 then 5 is 0.35.

@@ -1,6 +1,7 @@
 #include "ui/dock/TLFreehandToolController.h"
 
 #include "engine/brushes/TavBrushPresetItem.h"
+#include "engine/presets/TavBrushKeys.h"
 #include "engine/presets/TavPresetManager.h"
 #include "engine/presets/TavPresetTool.h"
 #include "engine/presets/TavToolsPresetContainer.h"
@@ -22,7 +23,6 @@ namespace {
 
 const QString kDrawingModeKey = QStringLiteral("drawingMode");
 constexpr QSize kBrushButtonSize(60, 24);
-const QString kPaintAutoloadKey = QStringLiteral("paintAutoload");
 
 // What a painting bar's layout holds besides the parts every one has.
 struct FreehandParts {
@@ -44,7 +44,7 @@ QWidget* buildFreehandLayout(TLToolOptions2Controller& owner, const FreehandPart
     layout.addToolColorButton(bar);
     const auto size = layout.addField(QString(), QStringLiteral("Size"));
     bar.setSizeControls({size.caption, size.field, size.stepper});
-    layout.addField(QStringLiteral("opacity"), QStringLiteral("Opacity"));
+    layout.addField(TavBrushKeys::kOpacity, QStringLiteral("Opacity"));
     layout.addPopUp(kDrawingModeKey, QStringLiteral("Mode"));
     if (parts.fromCenter) {
         TLOptionsBarLayout group = layout.addGroup(QStringLiteral("fromCenterView"));
@@ -153,7 +153,7 @@ void TLWetPaintToolController::configure()
 void TLWetPaintToolController::presetItemChanged(const TavNotification& notification)
 {
     TLFreehandToolController::presetItemChanged(notification);
-    if (tool() && presetchange::isOfItemAndKey(notification, tool()->brushItem(), kPaintAutoloadKey)) updateLoadButton();
+    if (tool() && presetchange::isOfItemAndKey(notification, tool()->brushItem(), TavBrushKeys::kPaintAutoload)) updateLoadButton();
 }
 
 void TLWetPaintToolController::updateLoadButton()
@@ -162,7 +162,7 @@ void TLWetPaintToolController::updateLoadButton()
     const auto tools = TavPresetManager::sharedInstance().toolsContainer();
     const auto active = tools ? tools->activeTool() : nullptr;
     const auto brush = active ? active->brushItem() : nullptr;
-    const bool autoload = brush && brush->properties()->boolForKey(kPaintAutoloadKey);
+    const bool autoload = brush && brush->properties()->boolForKey(TavBrushKeys::kPaintAutoload);
     m_loadPaintButton->setEnabled(!autoload);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/brushes/TavBrushPropertyTable.h"
 #include "engine/brushes/TavCircleStamp.h"
 #include "engine/brushes/TavStamp.h"
+#include "engine/presets/TavBrushKeys.h"
 #include "engine/presets/TavPresetContainer.h"
 #include "engine/presets/TavPresetGroup.h"
 #include "engine/presets/TavPresetItemClass.h"
@@ -63,36 +64,49 @@ constexpr int kStripModeStrokes = 2;
 
 QRect qtFrame(const TavRect& frame) { return flipped::rectInHeight(frame, kContentHeight).toQRectF().toRect(); }
 
-const QString kStampType = QStringLiteral("stampType");
-const QString kFlatHotspot = QStringLiteral("flatHotspot");
-const QString kOverrideBriCon = QStringLiteral("patternOverrideStampBriCon");
+using Table = TavBrushPropertyTable;
+using Group = Table::Group;
 // Every preset item's keyboard unit is no parameter of the brush or its tips: nothing reads it.
 const QString kKeyboardUnitKey = QStringLiteral("iosKeyboardUnit");
 
-// The page of a brush parameter, from its key.
-int pageOfKey(const QString& key)
+int pageOfGroup(Group group)
 {
-    static const QStringList wetnessKeys = {"wet", "wetness", "wetBlurRadius", "blendTransparencyMode", "paintAmount", "mixRate",
-                                            "paintLoadAmount", "paintAutoload", "brushAutoclean", "paintDuration", "smudgeWithoutSpacing"};
-    if (key == kStampType) return TLBrushEditorController::Stamp;
-    if (key.startsWith(QLatin1String("patter"))) return TLBrushEditorController::Pattern;
-    if (key.startsWith(QLatin1String("aux"))) return TLBrushEditorController::AuxStamp;
-    if (key.startsWith(QLatin1String("jitter")) || key.startsWith(QLatin1String("scatter"))) return TLBrushEditorController::Jitter;
-    if (wetnessKeys.contains(key)) return TLBrushEditorController::Wetness;
-    if (key.startsWith(QLatin1String("dynamics")) || key == QLatin1String("sharpTaper")) return TLBrushEditorController::Dynamics;
+    switch (group) {
+    case Group::General: return TLBrushEditorController::General;
+    case Group::Tip: return TLBrushEditorController::Stamp;
+    case Group::Pattern: return TLBrushEditorController::Pattern;
+    case Group::SecondTip:
+    case Group::SecondTipSeparate:
+    case Group::SecondTipMutating: return TLBrushEditorController::AuxStamp;
+    case Group::Jitter:
+    case Group::JitterColorPerStamp:
+    case Group::JitterColorPerStroke: return TLBrushEditorController::Jitter;
+    case Group::Wetness: return TLBrushEditorController::Wetness;
+    case Group::Dynamics:
+    case Group::DynamicsColor: return TLBrushEditorController::Dynamics;
+    }
     return TLBrushEditorController::General;
 }
 
-// The switch that shows the rest of a page, by page; empty for pages without one.
+// The rows that have a box of their own, which a mode of the editor enables.
+bool hasOwnBox(const QString& key) { return key == TavBrushKeys::kFlatHotspot || key == TavBrushKeys::kPatternOverrideStampBriCon; }
+
+// The keys of a group's rows in table order, without the page's switch and the rows with boxes of
+// their own.
+QStringList keysOfGroup(Group group)
+{
+    QStringList keys;
+    for (const Table::Row& row : Table::rows())
+        if (const QString key = QString::fromLatin1(row.key); row.group == group && !row.pageSwitch && !hasOwnBox(key)) keys.append(key);
+    return keys;
+}
+
+// The switch that shows the rest of a page; empty for pages without one.
 QString switchOfPage(int page)
 {
-    switch (page) {
-    case TLBrushEditorController::Pattern: return QStringLiteral("patternEnabled");
-    case TLBrushEditorController::AuxStamp: return QStringLiteral("auxStampEnabled");
-    case TLBrushEditorController::Jitter: return QStringLiteral("jitterEnabled");
-    case TLBrushEditorController::Dynamics: return QStringLiteral("dynamicsEnabled");
-    default: return {};
-    }
+    for (const Table::Row& row : Table::rows())
+        if (row.pageSwitch && pageOfGroup(row.group) == page) return QString::fromLatin1(row.key);
+    return {};
 }
 
 // A column of rows from the top: each widget added goes under the last.
@@ -122,10 +136,6 @@ public:
     }
 };
 
-const QStringList kDynamicsColorKeys = {"dynamicsColorControl", "dynamicsHueControl",  "dynamicsSaturationControl", "dynamicsBrightnessControl",
-                                        "dynamicsLabLControl",  "dynamicsLabAControl", "dynamicsLabBControl",       "dynamicsPreserveLuminosity"};
-const QStringList kAuxMutatingKeys = {"auxKeepSizeRatio", "auxKeepAngleRatio", "auxSizeRatio", "auxRotation", "auxMovement"};
-
 std::shared_ptr<TavPresetContainer> brushesContainer() { return TavPresetManager::sharedInstance().brushesContainer(); }
 
 std::shared_ptr<TavStamp> newStampOfType(qint64 type)
@@ -143,24 +153,25 @@ namespace be = brush_editor;
 
 const std::array<TLBrushEditorController::CurveDynamic, 17>& TLBrushEditorController::curveDynamics()
 {
+    using Slot = TavBrushCurveSlots::Slot;
     static const std::array<CurveDynamic, 17> dynamics = {{
-        {"dynamicsSizeControl", "stylusSizeCurve", "stylusSizeTiltCurve"},
-        {"dynamicsOpacityControl", "stylusOpacityCurve", "stylusOpacityTiltCurve"},
-        {"dynamicsFlowControl", "stylusFlowCurve", "stylusFlowTiltCurve"},
-        {"dynamicsLeakControl", "stylusLeakCurve", "stylusLeakTiltCurve"},
-        {"dynamicsSqueezeControl", "stylusSqueezeCurve", "stylusSqueezeTiltCurve"},
-        {"dynamicsScatterControl", "stylusScatterCurve", "stylusScatterTiltCurve"},
-        {"dynamicsPatternOpacityControl", "stylusPatternOpacityCurve", "stylusPatternOpacityTiltCurve"},
-        {"dynamicsPaintAmountControl", "stylusConstantPaintCurve", "stylusConstantPaintTiltCurve"},
-        {"dynamicsWetnessControl", "stylusWetnessCurve", "stylusWetnessTiltCurve"},
-        {"dynamicsAngleControl", "stylusAngleCurve", ""},
-        {"dynamicsColorControl", "stylusAuxColorCurve", "stylusAuxColorTiltCurve"},
-        {"dynamicsHueControl", "stylusHueCurve", "stylusHueTiltCurve"},
-        {"dynamicsSaturationControl", "stylusSaturationCurve", "stylusSaturationTiltCurve"},
-        {"dynamicsBrightnessControl", "stylusBrightnessCurve", "stylusBrightnessTiltCurve"},
-        {"dynamicsLabLControl", "stylusLabLCurve", "stylusLabLTiltCurve"},
-        {"dynamicsLabAControl", "stylusLabACurve", "stylusLabATiltCurve"},
-        {"dynamicsLabBControl", "stylusLabBCurve", "stylusLabBTiltCurve"},
+        {TavBrushKeys::kDynamicsSizeControl, Slot::StylusSizeCurve, Slot::StylusSizeTiltCurve},
+        {TavBrushKeys::kDynamicsOpacityControl, Slot::StylusOpacityCurve, Slot::StylusOpacityTiltCurve},
+        {TavBrushKeys::kDynamicsFlowControl, Slot::StylusFlowCurve, Slot::StylusFlowTiltCurve},
+        {TavBrushKeys::kDynamicsLeakControl, Slot::StylusLeakCurve, Slot::StylusLeakTiltCurve},
+        {TavBrushKeys::kDynamicsSqueezeControl, Slot::StylusSqueezeCurve, Slot::StylusSqueezeTiltCurve},
+        {TavBrushKeys::kDynamicsScatterControl, Slot::StylusScatterCurve, Slot::StylusScatterTiltCurve},
+        {TavBrushKeys::kDynamicsPatternOpacityControl, Slot::StylusPatternOpacityCurve, Slot::StylusPatternOpacityTiltCurve},
+        {TavBrushKeys::kDynamicsPaintAmountControl, Slot::StylusConstantPaintCurve, Slot::StylusConstantPaintTiltCurve},
+        {TavBrushKeys::kDynamicsWetnessControl, Slot::StylusWetnessCurve, Slot::StylusWetnessTiltCurve},
+        {TavBrushKeys::kDynamicsAngleControl, Slot::StylusAngleCurve, std::nullopt},
+        {TavBrushKeys::kDynamicsColorControl, Slot::StylusAuxColorCurve, Slot::StylusAuxColorTiltCurve},
+        {TavBrushKeys::kDynamicsHueControl, Slot::StylusHueCurve, Slot::StylusHueTiltCurve},
+        {TavBrushKeys::kDynamicsSaturationControl, Slot::StylusSaturationCurve, Slot::StylusSaturationTiltCurve},
+        {TavBrushKeys::kDynamicsBrightnessControl, Slot::StylusBrightnessCurve, Slot::StylusBrightnessTiltCurve},
+        {TavBrushKeys::kDynamicsLabLControl, Slot::StylusLabLCurve, Slot::StylusLabLTiltCurve},
+        {TavBrushKeys::kDynamicsLabAControl, Slot::StylusLabACurve, Slot::StylusLabATiltCurve},
+        {TavBrushKeys::kDynamicsLabBControl, Slot::StylusLabBCurve, Slot::StylusLabBTiltCurve},
     }};
     return dynamics;
 }
@@ -241,7 +252,7 @@ void TLBrushEditorController::configureWithUpdatePreview(bool updatePreview)
         }
         tipMarkers = m_stampTipMarkers;
     }
-    const qint64 tipType = brushSet.integerForKey(be::kStampType);
+    const qint64 tipType = brushSet.integerForKey(TavBrushKeys::kStampType);
     const auto showMarkersOf = [tipType](QWidget* markers) {
         for (QObject* child : markers->children()) {
             auto* view = qobject_cast<QWidget*>(child);
@@ -255,13 +266,13 @@ void TLBrushEditorController::configureWithUpdatePreview(bool updatePreview)
     if (tipMarkers) showMarkersOf(tipMarkers);
     if (!auxShown && m_editedBrush->stamp()) showMarkersOf(m_generalTipMarkers);
 
-    const qint64 auxMode = brushSet.integerForKey(QStringLiteral("auxMode"));
+    const qint64 auxMode = brushSet.integerForKey(TavBrushKeys::kAuxMode);
     m_auxModeSeparateView->setVisible(auxMode == 1);
     m_auxModeMutatingView->setVisible(auxMode == 2 || auxMode == 3);
-    m_patternSettingsView->setVisible(brushSet.boolForKey(QStringLiteral("patternEnabled")));
-    m_auxStampSettingsView->setVisible(brushSet.boolForKey(QStringLiteral("auxStampEnabled")));
-    m_jitterSettingsView->setVisible(brushSet.boolForKey(QStringLiteral("jitterEnabled")));
-    m_dynamicsSettingsView->setVisible(brushSet.boolForKey(QStringLiteral("dynamicsEnabled")));
+    m_patternSettingsView->setVisible(brushSet.boolForKey(TavBrushKeys::kPatternEnabled));
+    m_auxStampSettingsView->setVisible(brushSet.boolForKey(TavBrushKeys::kAuxStampEnabled));
+    m_jitterSettingsView->setVisible(brushSet.boolForKey(TavBrushKeys::kJitterEnabled));
+    m_dynamicsSettingsView->setVisible(brushSet.boolForKey(TavBrushKeys::kDynamicsEnabled));
     updateCurveButtons();
     updateFlatAndEachStampModes();
 }
@@ -269,9 +280,9 @@ void TLBrushEditorController::configureWithUpdatePreview(bool updatePreview)
 void TLBrushEditorController::updateFlatAndEachStampModes()
 {
     TavProperties& brushSet = *m_editedBrush->properties();
-    const auto wetBlur = brushSet.propertyForKey(QStringLiteral("wetBlurRadius"));
+    const auto wetBlur = brushSet.propertyForKey(TavBrushKeys::kWetBlurRadius);
     m_flatMode = wetBlur && wetBlur->value() == wetBlur->maximumValue();
-    m_eachStampMode = brushSet.boolForKey(QStringLiteral("patternEachStroke"));
+    m_eachStampMode = brushSet.boolForKey(TavBrushKeys::kPatternEachStroke);
     m_flatHotspotBox->setEnabled(m_flatMode);
     m_overrideBriConBox->setEnabled(m_eachStampMode);
 }
@@ -293,8 +304,8 @@ void TLBrushEditorController::updateCurveButtonFromProperty(const QString& contr
 void TLBrushEditorController::didPressCurveButton(const CurveDynamic& dynamic)
 {
     if (!m_editedBrush) return;
-    const QString pressureKey = QString::fromLatin1(dynamic.pressureCurveKey);
-    const QString tiltKey = QString::fromLatin1(dynamic.tiltCurveKey);
+    const QString pressureKey = TavBrushCurveSlots::nameOf(dynamic.pressureCurve);
+    const QString tiltKey = dynamic.tiltCurve ? TavBrushCurveSlots::nameOf(*dynamic.tiltCurve) : QString();
     const qint64 control = m_editedBrush->properties()->integerForKey(QString::fromLatin1(dynamic.controlKey));
     m_editedBrush->forceAttachCurve(pressureKey);
     if (!tiltKey.isEmpty()) m_editedBrush->forceAttachCurve(tiltKey);
@@ -332,19 +343,19 @@ void TLBrushEditorController::propertyValueChanged(const TavNotification& notifi
     if (!property) return;
     const auto is = [&](const char* key) { return isBrushProperty(notification, QString::fromLatin1(key)); };
     TavProperties& brushSet = *m_editedBrush->properties();
-    if (is("wetBlurRadius") || is("patternEachStroke")) {
+    if (is(TavBrushKeys::kWetBlurRadius) || is(TavBrushKeys::kPatternEachStroke)) {
         updateFlatAndEachStampModes();
-    } else if (is("stampType")) {
-        swapTipToType(brushSet.integerForKey(be::kStampType));
+    } else if (is(TavBrushKeys::kStampType)) {
+        swapTipToType(brushSet.integerForKey(TavBrushKeys::kStampType));
         configure();
-    } else if (is("patternEnabled")) {
-        if (brushSet.boolForKey(QStringLiteral("patternEnabled"))) giveDefaultPatternIfMissing();
+    } else if (is(TavBrushKeys::kPatternEnabled)) {
+        if (brushSet.boolForKey(TavBrushKeys::kPatternEnabled)) giveDefaultPatternIfMissing();
         configure();
-    } else if (is("auxStampEnabled")) {
-        if (brushSet.boolForKey(QStringLiteral("auxStampEnabled")) && !m_editedBrush->secondStamp())
+    } else if (is(TavBrushKeys::kAuxStampEnabled)) {
+        if (brushSet.boolForKey(TavBrushKeys::kAuxStampEnabled) && !m_editedBrush->secondStamp())
             m_editedBrush->setSecondStamp(be::newStampOfType(TavStamp::Circle));
         configure();
-    } else if (is("jitterEnabled") || is("dynamicsEnabled")) {
+    } else if (is(TavBrushKeys::kJitterEnabled) || is(TavBrushKeys::kDynamicsEnabled)) {
         configure();
     } else {
         for (const CurveDynamic& dynamic : curveDynamics())
@@ -357,14 +368,14 @@ void TLBrushEditorController::giveDefaultPatternIfMissing()
     if (m_editedBrush->pattern()) return;
     m_editedBrush->setPattern(TavPatternPresetItem::defaultPattern());
     TavProperties& set = *m_editedBrush->properties();
-    set.setBoolForKey(false, QStringLiteral("patternEachStroke"));
-    set.setBoolForKey(false, QStringLiteral("patternInvert"));
-    set.setFloatForKey(1.0f, QStringLiteral("patternScale"));
-    set.setFloatForKey(0, QStringLiteral("patternAngle"));
-    set.setIntegerForKey(2, QStringLiteral("patternFiltering"));
-    set.setFloatForKey(0, QStringLiteral("patternBrightness"));
-    set.setFloatForKey(0, QStringLiteral("patternContrast"));
-    set.setFloatForKey(1.0f, QStringLiteral("patternOpacity"));
+    set.setBoolForKey(false, TavBrushKeys::kPatternEachStroke);
+    set.setBoolForKey(false, TavBrushKeys::kPatternInvert);
+    set.setFloatForKey(1.0f, TavBrushKeys::kPatternScale);
+    set.setFloatForKey(0, TavBrushKeys::kPatternAngle);
+    set.setIntegerForKey(2, TavBrushKeys::kPatternFiltering);
+    set.setFloatForKey(0, TavBrushKeys::kPatternBrightness);
+    set.setFloatForKey(0, TavBrushKeys::kPatternContrast);
+    set.setFloatForKey(1.0f, TavBrushKeys::kPatternOpacity);
 }
 
 void TLBrushEditorController::swapTipToType(qint64 type)
@@ -396,7 +407,7 @@ void TLBrushEditorController::presetItemChanged(const TavNotification& notificat
     const auto item = change.value(QStringLiteral("presetItem")).value<std::shared_ptr<TavPresetItem>>();
     if (change.value(QStringLiteral("change")).toInt() != 0 || item.get() != m_editedBrush.get()) return;
     if (TLBrushEditorDelegate* listener = delegate()) listener->brushPropertyChanged(m_editedBrush);
-    if (change.value(QStringLiteral("key")).toString() == QLatin1String("auxMode")) configure();
+    if (change.value(QStringLiteral("key")).toString() == TavBrushKeys::kAuxMode) configure();
 }
 
 void TLBrushEditorController::didTapPresetItem(const std::shared_ptr<TavPresetItem>& item)
@@ -565,24 +576,20 @@ QWidget* TLBrushEditorController::buildPage(int page, const TavBrushPresetItem& 
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* rows = new be::RowColumn(scroll);
     const TavProperties& set = *prototype.properties();
-    QStringList keys;
-    for (const QString& key : set.allKeys())
-        if (be::pageOfKey(key) == page && key != be::kFlatHotspot && key != be::kOverrideBriCon) keys.append(key);
     const QString switchKey = be::switchOfPage(page);
     QWidget* settings = rows;
     if (!switchKey.isEmpty()) {
-        keys.removeAll(switchKey);
         addRows(rows, set, {switchKey});
         settings = new be::RowColumn(rows);
     }
     switch (page) {
     case General:
-        addRows(settings, set, keys);
+        addRows(settings, set, be::keysOfGroup(be::Group::General));
         m_generalTipMarkers = buildTipMarkers(settings, true);
         be::column(settings)->append(m_generalTipMarkers);
         break;
     case Stamp:
-        addRows(settings, set, keys);
+        addRows(settings, set, be::keysOfGroup(be::Group::Tip));
         m_stampTipMarkers = buildTipMarkers(settings, false);
         be::column(settings)->append(m_stampTipMarkers);
         break;
@@ -591,43 +598,29 @@ QWidget* TLBrushEditorController::buildPage(int page, const TavBrushPresetItem& 
         auto* patternBox = new TLPatternButtonBox(QRect(0, 0, be::kRowWidth, int(TLPatternButtonBox::kBoxHeight)), settings);
         patternBox->setPropertyName(QStringLiteral("pattern"));
         be::column(settings)->append(patternBox);
-        addRows(settings, set, keys);
+        addRows(settings, set, be::keysOfGroup(be::Group::Pattern));
         m_overrideBriConBox = new TLCheckBoxBox(QRect(0, 0, be::kRowWidth, int(TLCheckBoxBox::kBoxHeight)), settings);
-        m_overrideBriConBox->setPropertyName(be::kOverrideBriCon);
-        m_overrideBriConBox->setLabelString(set.propertyForKey(be::kOverrideBriCon)->title());
+        m_overrideBriConBox->setPropertyName(TavBrushKeys::kPatternOverrideStampBriCon);
+        m_overrideBriConBox->setLabelString(set.propertyForKey(TavBrushKeys::kPatternOverrideStampBriCon)->title());
         be::column(settings)->append(m_overrideBriConBox);
         break;
     }
     case AuxStamp: {
         m_auxStampSettingsView = settings;
-        addRows(settings, set, {QStringLiteral("auxMode")});
-        keys.removeAll(QStringLiteral("auxMode"));
+        addRows(settings, set, be::keysOfGroup(be::Group::SecondTip));
         m_auxTipMarkers = buildTipMarkers(settings, false);
         be::column(settings)->append(m_auxTipMarkers);
         m_auxModeSeparateView = new be::RowColumn(settings);
         m_auxModeMutatingView = new be::RowColumn(settings);
-        QStringList separate = keys, mutating;
-        for (const QString& key : be::kAuxMutatingKeys)
-            if (separate.removeAll(key)) mutating.append(key);
-        addRows(m_auxModeSeparateView, set, separate);
-        addRows(m_auxModeMutatingView, set, mutating);
+        addRows(m_auxModeSeparateView, set, be::keysOfGroup(be::Group::SecondTipSeparate));
+        addRows(m_auxModeMutatingView, set, be::keysOfGroup(be::Group::SecondTipMutating));
         be::column(settings)->append(m_auxModeSeparateView);
         be::column(settings)->append(m_auxModeMutatingView);
         break;
     }
     case Jitter: {
         m_jitterSettingsView = settings;
-        QStringList perStamp, perStroke, common;
-        for (const QString& key : keys) {
-            if (key.startsWith(QLatin1String("jitterStroke")))
-                perStroke.append(key);
-            else if (key == QLatin1String("jitterWithColor") || key.startsWith(QLatin1String("jitterHue")) || key.startsWith(QLatin1String("jitterSaturation")) ||
-                     key.startsWith(QLatin1String("jitterLightness")) || key.startsWith(QLatin1String("jitterLab")))
-                perStamp.append(key);
-            else
-                common.append(key);
-        }
-        addRows(settings, set, common);
+        addRows(settings, set, be::keysOfGroup(be::Group::Jitter));
         auto* segment = new TLSimpleSegmentControl(settings, TLControlSize::Small);
         segment->setSegmentCount(2);
         segment->setLabelForSegment(QStringLiteral("Stamp"), 0);
@@ -638,8 +631,8 @@ QWidget* TLBrushEditorController::buildPage(int page, const TavBrushPresetItem& 
         be::column(settings)->append(segment);
         m_jitterColorStampView = new be::RowColumn(settings);
         m_jitterColorStrokeView = new be::RowColumn(settings);
-        addRows(m_jitterColorStampView, set, perStamp);
-        addRows(m_jitterColorStrokeView, set, perStroke);
+        addRows(m_jitterColorStampView, set, be::keysOfGroup(be::Group::JitterColorPerStamp));
+        addRows(m_jitterColorStrokeView, set, be::keysOfGroup(be::Group::JitterColorPerStroke));
         const int top = settings->height();
         be::column(settings)->append(m_jitterColorStampView);
         m_jitterColorStrokeView->move(0, top);
@@ -647,16 +640,14 @@ QWidget* TLBrushEditorController::buildPage(int page, const TavBrushPresetItem& 
         break;
     }
     case Wetness:
-        addRows(settings, set, keys);
+        addRows(settings, set, be::keysOfGroup(be::Group::Wetness));
         m_flatHotspotBox = new TLTextFieldBox(QRect(0, 0, be::kRowWidth, int(TLTextFieldBox::kBoxHeight)), settings);
-        m_flatHotspotBox->setPropertyName(be::kFlatHotspot);
-        m_flatHotspotBox->setLabelString(set.propertyForKey(be::kFlatHotspot)->title());
+        m_flatHotspotBox->setPropertyName(TavBrushKeys::kFlatHotspot);
+        m_flatHotspotBox->setLabelString(set.propertyForKey(TavBrushKeys::kFlatHotspot)->title());
         be::column(settings)->append(m_flatHotspotBox);
         break;
     case Dynamics: {
         m_dynamicsSettingsView = settings;
-        QStringList main, colour;
-        for (const QString& key : keys) (be::kDynamicsColorKeys.contains(key) ? colour : main).append(key);
         auto* segment = new TLSimpleSegmentControl(settings, TLControlSize::Small);
         segment->setSegmentCount(2);
         segment->setLabelForSegment(QStringLiteral("Main"), 0);
@@ -667,8 +658,8 @@ QWidget* TLBrushEditorController::buildPage(int page, const TavBrushPresetItem& 
         be::column(settings)->append(segment);
         m_dynamicsMainView = new be::RowColumn(settings);
         m_dynamicsColorView = new be::RowColumn(settings);
-        addRows(m_dynamicsMainView, set, main);
-        addRows(m_dynamicsColorView, set, colour);
+        addRows(m_dynamicsMainView, set, be::keysOfGroup(be::Group::Dynamics));
+        addRows(m_dynamicsColorView, set, be::keysOfGroup(be::Group::DynamicsColor));
         if (const auto dynamicColor = prototype.dynamicColor())
             if (TLControlBox* box =
                     propertyrows::makeBoxForObject(QStringLiteral("dynamicColor"), dynamicColor, be::kRowWidth, m_dynamicsColorView, be::kCaptionTable))

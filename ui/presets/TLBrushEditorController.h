@@ -4,15 +4,17 @@
 // the brushes library in a thumbnail strip in which a tap picks a brush, and saves the brush by
 // dragging its sample stroke down into the strip or through the "+" menu.
 //
-// Every page's rows are made from the brush's parameter keys and bound by name, so each edits the
-// brush object itself: an edit is live in the brush the caller handed in. The tip pages also hold
-// one marker view per tip kind with the rows of that kind's own parameters; only the marker of
-// the tip on screen is visible. Switching the tip kind remembers the tip switched away from, per
-// kind and side, until another brush is edited, so switching back restores it as it was edited.
+// Every page's rows are made from the brush parameters of its groups (TavBrushPropertyTable), in
+// table order, and bound by name, so each edits the brush object itself: an edit is live in the
+// brush the caller handed in. The tip pages also hold one marker view per tip kind with the rows
+// of that kind's own parameters; only the marker of the tip on screen is visible. Switching the
+// tip kind remembers the tip switched away from, per kind and side, until another brush is
+// edited, so switching back restores it as it was edited.
 //
 // The view mode (0 thumbnails only, 1 editor) and the strip's thumbnail mode (0 tips, 1 strokes)
 // persist in "TLSettingBrushEditorViewKey" and "TLSettingBrushEditorThumbnailKey". Main thread only.
 
+#include "engine/brushes/TavBrushCurveSlots.h"
 #include "ui/controls/TLBrushEditorDelegate.h"
 #include "ui/presets/TLDragAndDropController.h"
 #include "ui/presets/TLGenericPresetViewerDelegate.h"
@@ -25,6 +27,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QScrollArea;
@@ -65,11 +68,12 @@ public:
     static constexpr int kWindowWidth = 300;
     static constexpr int kWindowHeight = 671;
 
-    // One dynamic with a curve: its control property and its curve slots (no tilt curve: empty).
+    // One dynamic with a curve: its control property and its curve slots (the angle has no tilt
+    // curve).
     struct CurveDynamic {
         const char* controlKey;
-        const char* pressureCurveKey;
-        const char* tiltCurveKey;
+        TavBrushCurveSlots::Slot pressureCurve;
+        std::optional<TavBrushCurveSlots::Slot> tiltCurve;
     };
     static const std::array<CurveDynamic, 17>& curveDynamics();
 

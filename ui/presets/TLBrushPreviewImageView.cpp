@@ -4,6 +4,7 @@
 #include "engine/brushes/TavStamp.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/renders/TavImageRenders.h"
+#include "engine/presets/TavBrushKeys.h"
 #include "engine/presets/TavPresetItem.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/TavStorage2.h"
@@ -166,7 +167,7 @@ void TLBrushPreviewImageView::presetItemChanged(const TavNotification& notificat
     bool repaint = dynamic_cast<const TavBrushPresetItem*>(changed) || dynamic_cast<const TavStamp*>(changed) ||
                    dynamic_cast<const TavCurvePresetItem*>(changed);
     if (dynamic_cast<const TavColorPresetItem*>(changed))
-        repaint = m_brush->properties()->boolForKey(QStringLiteral("showColoredPreview"));
+        repaint = m_brush->properties()->boolForKey(TavBrushKeys::kShowColoredPreview);
     if (repaint) updateBrushPreview();
 }
 

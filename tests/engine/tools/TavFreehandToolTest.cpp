@@ -516,6 +516,42 @@ TEST_F(FreehandToolTest, DrawableParametersFollowTheBrushAndTheDrawableKind)
     }
 }
 
+// A paint drawable varies the colour when a colour jitter amount is above 0 with jitter on, or a
+// colour control is set with dynamics on; the preserve-luminosity switches and the other jitters
+// and controls do not count.
+TEST_F(FreehandToolTest, ColourDynamicsFollowTheColourJittersAndControls)
+{
+    struct Case {
+        const char* key;
+        float value;
+        const char* enabled;  // the switch turned on with it, or none
+        bool colours;
+    };
+    const Case cases[] = {
+        {"jitterHue", 0.2f, "jitterEnabled", true},
+        {"jitterStrokeLabB", 0.2f, "jitterEnabled", true},
+        {"jitterStrokeLabB", 0.2f, nullptr, false},
+        {"jitterHuePreserveLuminosity", 1, "jitterEnabled", false},
+        {"jitterStrokeAngle", 1, "jitterEnabled", false},
+        {"jitterSize", 0.5f, "jitterEnabled", false},
+        {"dynamicsColorControl", 1, "dynamicsEnabled", true},
+        {"dynamicsLabAControl", 2, "dynamicsEnabled", true},
+        {"dynamicsLabAControl", 2, nullptr, false},
+        {"dynamicsPreserveLuminosity", 1, "dynamicsEnabled", false},
+        {"dynamicsSizeControl", 1, "dynamicsEnabled", false},
+    };
+    tool->drawing->kind = TavStrokeDrawingParameters::Kind::Paint;
+    for (const Case& c : cases) {
+        const auto brush = TavBrushPresetItem::defaultBrush();
+        brush->properties()->setFloatForKey(c.value, QLatin1String(c.key));
+        if (c.enabled) brush->properties()->setBoolForKey(true, QLatin1String(c.enabled));
+        tool->setBrush(brush);
+        tool->drawing->parameters.clear();
+        tool->updateParametersOfDrawable(*tool->drawing);
+        EXPECT_EQ(tool->drawing->parameters.value("paintColorsDynamics").toBool(), c.colours) << c.key << " " << (c.enabled ? c.enabled : "alone");
+    }
+}
+
 TEST_F(FreehandToolTest, StrokeOnAPigmentLayerBlendsInPigmentMode)
 {
     tool->setBrush(TavBrushPresetItem::defaultBrush());

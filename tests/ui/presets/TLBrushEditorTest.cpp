@@ -19,6 +19,7 @@
 #include "ui/controls/TLBitmaskCheckBox.h"
 #include "ui/controls/TLBitmaskCheckBoxBox.h"
 #include "ui/controls/TLCheckBoxBox.h"
+#include "ui/controls/TLControlBox.h"
 #include "ui/controls/TLLabel.h"
 #include "ui/controls/TLSimpleSegmentControl.h"
 #include "ui/controls/TLSliderTextFieldWideBox.h"
@@ -293,6 +294,77 @@ TEST_F(BrushEditorTest, ViewModesPagesAndTheirSettings)
     EXPECT_TRUE(editor.overrideBriConBox()->isEnabled());
     set().setBoolForKey(false, QStringLiteral("patternEachStroke"));
     EXPECT_FALSE(editor.overrideBriConBox()->isEnabled());
+}
+
+// Every brush parameter has one row, on its page and in the view of its kind: the switches head
+// their pages, the aux mode stands above both second-tip views, and the colour views hold the
+// colour settings alone.
+TEST_F(BrushEditorTest, EveryBrushParameterHasOneRowOnItsPageInTheViewOfItsKind)
+{
+    open();
+    const auto keysIn = [](const QWidget* view) {
+        QStringList keys;
+        for (QWidget* child : view->findChildren<QWidget*>())
+            if (const auto* box = dynamic_cast<const TLControlBox*>(child); box && !box->propertyName().isEmpty()) keys << box->propertyName();
+        return keys;
+    };
+    QStringList everyRow;
+    for (int page = TLBrushEditorController::General; page < TLBrushEditorController::PageCount; ++page) everyRow << keysIn(editor.page(page));
+    for (const QString& key : set().allKeys())
+        if (key != QLatin1String("iosKeyboardUnit")) EXPECT_EQ(everyRow.count(key), 1) << key.toStdString();
+
+    struct Placement {
+        const char* key;
+        int page;
+        const QWidget* view;  // the innermost view that holds the row; the page itself when none
+    };
+    using E = TLBrushEditorController;
+    const Placement placements[] = {
+        {"opacity", E::General, nullptr},
+        {"showColoredPreview", E::General, nullptr},
+        {"stampType", E::Stamp, nullptr},
+        {"patternEnabled", E::Pattern, nullptr},
+        {"patternScale", E::Pattern, editor.patternSettingsView()},
+        {"patternOverrideStampBriCon", E::Pattern, editor.patternSettingsView()},
+        {"auxStampEnabled", E::AuxStamp, nullptr},
+        {"auxMode", E::AuxStamp, editor.auxStampSettingsView()},
+        {"auxSpacing", E::AuxStamp, editor.auxModeSeparateView()},
+        {"auxSizeRatio", E::AuxStamp, editor.auxModeMutatingView()},
+        {"jitterEnabled", E::Jitter, nullptr},
+        {"scatterX", E::Jitter, editor.jitterSettingsView()},
+        {"jitterStrokeAngle", E::Jitter, editor.jitterSettingsView()},
+        {"jitterHue", E::Jitter, editor.jitterColorStampView()},
+        {"jitterStrokeLabB", E::Jitter, editor.jitterColorStrokeView()},
+        {"flatHotspot", E::Wetness, nullptr},
+        {"smudgeWithoutSpacing", E::Wetness, nullptr},
+        {"dynamicsEnabled", E::Dynamics, nullptr},
+        {"sharpTaper", E::Dynamics, editor.dynamicsMainView()},
+        {"dynamicsStampContrastControl", E::Dynamics, editor.dynamicsMainView()},
+        {"dynamicsPreserveLuminosity", E::Dynamics, editor.dynamicsColorView()},
+    };
+    const QList<const QWidget*> innerViews = {editor.patternSettingsView(),  editor.auxStampSettingsView(),  editor.auxModeSeparateView(),
+                                              editor.auxModeMutatingView(),  editor.jitterSettingsView(),    editor.jitterColorStampView(),
+                                              editor.jitterColorStrokeView(), editor.dynamicsSettingsView(), editor.dynamicsMainView(),
+                                              editor.dynamicsColorView()};
+    for (const Placement& p : placements) {
+        SCOPED_TRACE(p.key);
+        EXPECT_TRUE(keysIn(editor.page(p.page)).contains(QLatin1String(p.key)));
+        for (const QWidget* view : innerViews) {
+            const bool holds = view == p.view || (p.view && view->isAncestorOf(p.view));
+            EXPECT_EQ(keysIn(view).contains(QLatin1String(p.key)), holds) << "view " << innerViews.indexOf(view);
+        }
+    }
+
+    const auto sortedKeysIn = [&](const QWidget* view) {
+        QStringList keys = keysIn(view);
+        keys.sort();
+        return keys.join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EQ(sortedKeysIn(editor.jitterColorStrokeView()), "jitterStrokeHue jitterStrokeHuePreserveLuminosity jitterStrokeLabA jitterStrokeLabB "
+                                                           "jitterStrokeLabL jitterStrokeLightness jitterStrokeSaturation jitterStrokeWithColor");
+    EXPECT_EQ(sortedKeysIn(editor.dynamicsColorView()), "dynamicColor dynamicsBrightnessControl dynamicsColorControl dynamicsHueControl "
+                                                       "dynamicsLabAControl dynamicsLabBControl dynamicsLabLControl dynamicsPreserveLuminosity "
+                                                       "dynamicsSaturationControl");
 }
 
 // Every page's rows show human captions and whole numbers, for each kind of tip.
