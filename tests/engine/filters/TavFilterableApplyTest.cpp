@@ -213,8 +213,12 @@ protected:
         document->image = image;
         raster = solid(QStringLiteral("Picture"), kRed);
         for (const auto& tile : tilesOf(raster)->allStorages()) {
-            if (!tile->lockInRAMToWrite()) continue;
-            for (uint64_t i = 0; i < tile->sizeInBytes(); ++i) tile->data8()[i] = uint8_t((i * 7 + uint64_t(tile->location().x) * 3) >> 6) | 0x80;
+            if (!tile->lockInRAMToWrite()) {
+                ADD_FAILURE() << "a tile could not be painted";
+                continue;
+            }
+            const auto column = uint64_t(tile->location().x);
+            for (uint64_t i = 0; i < tile->sizeInBytes(); ++i) tile->data8()[i] = uint8_t((i * 7 + column * 3) >> 6) | 0x80;
             tile->markNotPlain();
             tile->unlock();
         }
