@@ -430,7 +430,10 @@ void TavLoadContentMerger::setRectAndUpdateTilesOffsetForceFullUndo(const TavRec
     const TavPoint oldOffset = offsetToDocumentTopLeftCornerInDocumentSpace();
     const auto owner = image();
     const auto undoManager = owner ? owner->undoManager() : nullptr;
-    if (!isDrawableOrAuxDrawableContentType() && undoManager && undoManager->canUndo()) {
+    // A step being undone or redone records its opposite even when no step lies below it: the
+    // redo of the oldest step must trim or grow the layer again.
+    const bool replaying = undoManager && (undoManager->isUndoing() || undoManager->isRedoing());
+    if (!isDrawableOrAuxDrawableContentType() && undoManager && (undoManager->canUndo() || replaying)) {
         TavUndoStepGuard step(owner, "setRectAndUpdateTilesOffsetForceFullUndo");
         if (full) {
             addFullUndo();
@@ -440,7 +443,8 @@ void TavLoadContentMerger::setRectAndUpdateTilesOffsetForceFullUndo(const TavRec
                                                            layer->setRectAndUpdateTilesOffsetForceFullUndo(oldRect, oldOffset, forceFullUndo);
                                                        });
         }
-        step.finalizeWithTitleAuxData(TavLocalization::tr("Layers", "Update Layer Size"));
+        // A replay keeps the name of the step it replays.
+        step.finalizeWithTitleAuxData(replaying ? QString() : TavLocalization::tr("Layers", "Update Layer Size"));
     }
     doSetRectAndUpdateTilesOffset(clamped, offset);
 }

@@ -9,12 +9,15 @@
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageManager.h"
 #include "engine/storage/TavTiledBuffer.h"
+#include "formats/QVHorizontalLineRLEEncoder.h"
 #include "formats/QVPhotoshopDocumentReader.h"
 #include "formats/TavDataZIP.h"
+#include "formats/TavOutputStream.h"
 #include "tests/formats/PsdFixtures.h"
 #include "tests/formats/PsdPeerFiles.h"
 #include "tests/support/TemporarySettings.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
@@ -277,52 +280,87 @@ TEST(PhotoshopImport, ANameEndingInANulReadsBackTheSameAfterExport)
 
 namespace {
 
-// A gradient-fill layer as written to a file: the fill's settings block, its rendered pixels in
-// its own channels (red rising left to right, blue falling) and a mask that hides its right
-// column; 4 × 2 pixels. A 16-bit document keeps the layer in its "Lr16" block and its channels
-// compressed with prediction, as such files have them.
-Document gradientFillDocument(uint16_t depth, bool emptyMask)
+// 16-bit samples whose two bytes differ (the 8-bit value, then a low byte that varies along the
+// row), so that a sample read in the wrong byte order shows; a full sample is 0xFFFF.
+uint32_t deepSample(int value, int x) { return value == 255 ? 0xFFFF : uint32_t(value * 256 + ((x * 37 + 11) & 0xFF)); }
+int shownSample(int value, int x, uint16_t depth) { return depth == 8 ? value : int(std::lround(deepSample(value, x) / 257.0)); }
+int redAt(int x) { return x * 37 & 0xFF; }
+int blueAt(int x) { return 255 - (x * 37 & 0xFF); }
+int maskAt(int x) { return (x * 53 + 40) & 0xFF; }
+
+// PackBits rows after their table of packed lengths.
+QByteArray packedRows(const QByteArray& plane, uint32_t rows, uint32_t rowBytes)
 {
-    const auto plane = [depth](auto valueAt) -> Channel {
-        if (depth == 8) {
-            QByteArray raw;
-            for (int y = 0; y < 2; ++y)
-                for (int x = 0; x < 4; ++x) raw += char(valueAt(x));
-            return {0, 0, raw};
+    QByteArray table(qsizetype(2 * rows), '\0');
+    QVHorizontalLineRLEEncoder::calculateRowLengthsForDataNumberOfRowsRowLength(reinterpret_cast<uint8_t*>(table.data()), plane, rows, rowBytes);
+    QBuffer packets;
+    packets.open(QIODevice::WriteOnly);
+    TavOutputStream stream(packets);
+    stream.open();
+    QVHorizontalLineRLEEncoder::writeDataIntoStreamNumberOfRowsRowLength(plane, stream, rows, rowBytes);
+    EXPECT_FALSE(stream.commit());
+    return table + packets.data();
+}
+
+struct FillLayout {
+    uint16_t depth;
+    uint16_t compression;  // raw, PackBits or (16-bit only) ZIP with prediction
+    bool emptyMask;
+};
+
+// A channel of width × height samples, the same in every row, stored as the layout says.
+Channel fillChannel(const FillLayout& layout, int16_t id, int width, int height, int (*valueAt)(int))
+{
+    QByteArray raw;
+    QByteArray deltas;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            raw += layout.depth == 8 ? QByteArray(1, char(valueAt(x))) : be16(deepSample(valueAt(x), x));
+            if (layout.depth == 16) deltas += be16((deepSample(valueAt(x), x) - (x ? deepSample(valueAt(x - 1), x - 1) : 0)) & 0xFFFF);
         }
-        QByteArray deltas;
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0, previous = 0; x < 4; ++x) {
-                const int sample = valueAt(x) * 257;
-                deltas += be16(uint32_t(sample - previous) & 0xFFFF);
-                previous = sample;
-            }
-        return {0, 3, zlibCompressed(deltas)};
-    };
-    const auto channel = [&](int16_t id, auto valueAt) {
-        Channel made = plane(valueAt);
-        made.id = id;
-        return made;
-    };
+    if (layout.compression == 1) return {id, 1, packedRows(raw, uint32_t(height), uint32_t(width * layout.depth / 8))};
+    if (layout.compression == 3) return {id, 3, zlibCompressed(deltas)};
+    return {id, 0, raw};
+}
+
+// A gradient-fill layer as a file keeps it: the fill's settings block, its rendered pixels in its
+// own channels (opaque, red rising left to right, blue falling) and a mask that shows columns 1
+// to 6 of rows 1 and 2 in proportion and hides the rest, or an empty mask; 8 × 3 pixels. A 16-bit
+// document keeps the layer in its "Lr16" block, padded to 4 bytes and last among the document's
+// blocks, with the negative count of a file that saves its merged transparency.
+Document gradientFillDocument(const FillLayout& layout)
+{
+    constexpr int kWidth = 8, kHeight = 3;
     Layer fill;
-    fill.bottom = 2;
-    fill.right = 4;
-    fill.channels = {channel(-1, [](int) { return 255; }), channel(0, [](int x) { return 85 * x; }), channel(1, [](int) { return 0; }),
-                     channel(2, [](int x) { return 255 - 85 * x; }), channel(-2, [](int x) { return x < 3 ? 255 : 0; })};
-    fill.mask = Mask{0, 0, 2, 4, 0, 0, 20};
-    if (emptyMask) {
+    fill.bottom = kHeight;
+    fill.right = kWidth;
+    fill.flags = 0x18;  // as a fill layer's: its pixels are made from the fill's settings
+    fill.channels = {fillChannel(layout, -1, kWidth, kHeight, [](int) { return 255; }), fillChannel(layout, 0, kWidth, kHeight, redAt),
+                     fillChannel(layout, 1, kWidth, kHeight, [](int) { return 0; }), fillChannel(layout, 2, kWidth, kHeight, blueAt)};
+    if (layout.emptyMask) {
         fill.mask = Mask{0, 0, 0, 0, 255, 0, 20};
-        fill.channels.last() = {-2, depth == 8 ? uint16_t(0) : uint16_t(3), {}};
+        fill.channels.append({-2, layout.compression, {}});
+    } else {
+        fill.mask = Mask{1, 1, kHeight, kWidth - 1, 0, 0, 20};
+        fill.channels.append(fillChannel(layout, -2, kWidth - 2, kHeight - 1, maskAt));
     }
     // The fill's settings: a descriptor the reader need not understand.
-    fill.blocks = unicodeNameBlock(QStringLiteral("Gradient Fill 1")) + block("GdFl", be32(16) + be32(0) + be32(0) + "GdFl" + be32(0));
+    fill.blocks = block("GdFl", be32(16) + be32(0) + be32(0) + "GdFl" + be32(0)) + block("lyid", be32(7)) + block("lspf", be32(0)) +
+                  unicodeNameBlock(QStringLiteral("Gradient Fill 1"), 2);
     Document file;
-    file.width = 4;
-    file.height = 2;
-    file.depth = depth;
+    file.width = kWidth;
+    file.height = kHeight;
+    file.depth = layout.depth;
+    file.channels = 4;
     file.resources = resolutionResource(72u << 16);
-    if (depth == 8) file.layers = {fill};
-    else file.globalBlocks = block("Lr16", layerInfo({fill}));
+    if (layout.depth == 8) {
+        file.layers = {fill};
+        file.layerCount = -1;
+        return file;
+    }
+    QByteArray info = layerInfo({fill}, -1);
+    info += QByteArray((4 - info.size() % 4) % 4, '\0');
+    file.globalBlocks = block("Mt16", {}) + block("FMsk", QByteArray(12, '\0')) + block("Lr16", info);
     return file;
 }
 
@@ -332,24 +370,29 @@ Document gradientFillDocument(uint16_t depth, bool emptyMask)
 TEST(PhotoshopImport, AGradientFillLayerOpensAsItsPixelsAtEveryDepth)
 {
     TemporarySettings settings;
-    for (uint16_t depth : {8, 16})
-    for (bool emptyMask : {false, true}) {
-        SCOPED_TRACE(std::to_string(depth) + (emptyMask ? " empty mask" : " painted mask"));
-        const auto image = imageOfFile(gradientFillDocument(depth, emptyMask).bytes());
+    const FillLayout layouts[] = {{8, 0, false}, {8, 1, true}, {16, 1, false}, {16, 1, true}, {16, 3, false}, {16, 0, true}};
+    for (const FillLayout& layout : layouts) {
+        SCOPED_TRACE(std::to_string(layout.depth) + " bits, compression " + std::to_string(layout.compression) +
+                     (layout.emptyMask ? ", empty mask" : ", painted mask"));
+        const auto image = imageOfFile(gradientFillDocument(layout).bytes());
         ASSERT_TRUE(image);
         EXPECT_TRUE(childNames(*image->rootLayers()).contains(QStringLiteral("Gradient Fill 1")));
         image->renders().cleanDisplayBufferInLevel(1);
         const auto display = image->renders().getGLBufferForLevel(1)->exportToRAMStorage();
         ASSERT_TRUE(display);
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 4; ++x) {
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 8; ++x) {
                 const auto shown = display->pixelAtLocation(TavPoint(x, y));
                 ASSERT_TRUE(shown);
-                // The masked column is transparent, whatever colour it keeps.
-                const bool masked = x == 3 && !emptyMask;
-                const std::array<int, 4> expected{85 * x, 0, 255 - 85 * x, masked ? 0 : 255};
-                for (size_t c = masked ? 3 : 0; c < 4; ++c)
-                    EXPECT_NEAR(std::lround((*shown)[c] * 255), expected[c], 1) << x << ", " << y << " channel " << c;
+                const bool inMask = x >= 1 && x < 7 && y >= 1;
+                const int alpha = layout.emptyMask ? 255 : inMask ? shownSample(maskAt(x - 1), x - 1, layout.depth) : 0;
+                EXPECT_NEAR(std::lround((*shown)[3] * 255), alpha, 1) << x << ", " << y;
+                if (alpha == 0) continue;
+                // Under partial alpha a colour is kept to within 255 / alpha of its 8-bit value.
+                const int tolerance = 1 + 255 / alpha;
+                EXPECT_NEAR(std::lround((*shown)[0] * 255), shownSample(redAt(x), x, layout.depth), tolerance) << x << ", " << y;
+                EXPECT_NEAR(std::lround((*shown)[1] * 255), 0, 1) << x << ", " << y;
+                EXPECT_NEAR(std::lround((*shown)[2] * 255), shownSample(blueAt(x), x, layout.depth), tolerance) << x << ", " << y;
             }
         display->cleanup();
     }

@@ -5,7 +5,10 @@
 
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/layers/TavImageLayers.h"
+#include "engine/storage/TavStorageManager.h"
 #include "tests/support/RequestRecorder.h"
+
+#include <map>
 
 class FilterableApplyTest : public FilterTest {
 protected:
@@ -179,4 +182,157 @@ TEST_F(FilterableApplyTest, TheSynchronousPathBlursWithoutUndoAndLeavesAnEmptyBu
     blur->applyFilterToTiledBuffer(empty);
     EXPECT_TRUE(empty->allStorages().empty());
     blur->cleanup();
+}
+
+namespace {
+
+// The bytes the storages' own memory accounting gives back when the document drops its undo
+// steps: what the steps kept.
+uint64_t bytesFreedByDroppingUndo(TavUndoManager& undoManager)
+{
+    const auto& storages = TavStorageManager::sharedInstance();
+    const uint64_t before = storages.usedRAMMemory();
+    undoManager.removeAllActions();
+    return before - std::min(before, storages.usedRAMMemory());
+}
+
+using TileBytes = std::map<std::pair<int, int>, QByteArray>;
+
+}  // namespace
+
+// A 4096 x 4096 picture painted all over, as a photograph is: none of its 64 tiles is one plain
+// colour that a copy could keep without its pixels.
+class LargePictureFilterTest : public FilterableApplyTest {
+protected:
+    static constexpr int kSide = 4096;
+    static constexpr uint64_t kTileBytes = 512 * 512 * 4;
+
+    LargePictureFilterTest()
+    {
+        image = TavImage3::createWithSize({kSide, kSide});
+        document->image = image;
+        raster = solid(QStringLiteral("Picture"), kRed);
+        for (const auto& tile : tilesOf(raster)->allStorages()) {
+            if (!tile->lockInRAMToWrite()) {
+                ADD_FAILURE() << "a tile could not be painted";
+                continue;
+            }
+            const auto column = uint64_t(tile->location().x);
+            for (uint64_t i = 0; i < tile->sizeInBytes(); ++i) tile->data8()[i] = uint8_t((i * 7 + column * 3) >> 6) | 0x80;
+            tile->markNotPlain();
+            tile->unlock();
+        }
+        raster->changed();
+        image->layers().activateMerger(raster);
+        endTurn();
+    }
+    TileBytes tileBytes() const
+    {
+        TileBytes bytes;
+        for (const auto& tile : tilesOf(raster)->allStorages()) {
+            if (!tile->lockInRAMToRead()) {
+                ADD_FAILURE() << "a tile could not be read";
+                continue;
+            }
+            bytes[{int(tile->location().x), int(tile->location().y)}] =
+                QByteArray(reinterpret_cast<const char*>(tile->data8()), qsizetype(tile->sizeInBytes()));
+            tile->unlock();
+        }
+        return bytes;
+    }
+};
+
+// Inside a small selection a filter keeps for undo the four tiles the selection touches, not a
+// copy of the whole layer; undo gives every pixel and the bounds back, and redo the filtered ones.
+TEST_F(LargePictureFilterTest, AFilterInASmallSelectionKeepsOnlyTheTilesItChangesForUndo)
+{
+    const TileBytes painted = tileBytes();
+    ASSERT_EQ(painted.size(), 64u);
+    const TavRect bounds = raster->contentBoundsInDocumentSpace();
+    ASSERT_EQ(bounds, TavRect(0, 0, kSide, kSide));
+    const Pixel beside = pixelOf(raster, 999, 999);
+    const auto expectFiltered = [&](const std::string& what) {
+        expectLayer({{{1000, 1000}, {0, 255, 0, 255}}, {{1099, 1099}, {0, 255, 0, 255}}, {{999, 999}, beside}}, what);
+        EXPECT_EQ(raster->contentBoundsInDocumentSpace(), bounds) << what;
+    };
+
+    // Across the corner where four tiles meet.
+    selectRect(TavRect(1000, 1000, 100, 100));
+    applyGreen();
+    expectFiltered("applied");
+    image->undoManager()->undo();
+    EXPECT_TRUE(tileBytes() == painted) << "undone";
+    EXPECT_EQ(raster->contentBoundsInDocumentSpace(), bounds);
+    image->undoManager()->redo();
+    expectFiltered("redone");
+    image->undoManager()->undo();
+
+    applyGreen();
+    const uint64_t tiles = bytesFreedByDroppingUndo(*image->undoManager());
+    selectRect(TavRect(0, 0, kSide, kSide), 0);
+    applyGreen();
+    const uint64_t wholeLayer = bytesFreedByDroppingUndo(*image->undoManager());
+    EXPECT_GE(tiles, 4 * kTileBytes);
+    EXPECT_LT(tiles, 5 * kTileBytes);
+    EXPECT_GE(wholeLayer, 64 * kTileBytes);
+}
+
+// An edit that trims a layer reaching beyond the canvas to its content, then a filter inside the
+// selection: undoing both and redoing both passes through each state again, pixels and bounds.
+TEST_F(FilterableApplyTest, AFilterAfterAnEditThatTrimsTheLayerUndoesAndRedoesStepByStep)
+{
+    struct Edit {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Edit edits[] = {
+        {"crop to selection", [this] { image->layers().cropSelectedLayersToSelection(); }},
+        {"layer via cut", [this] { image->layers().addLayerViaCut(); }},
+    };
+    const TavRect wideRect(0, 0, 1024, 512);
+    const TavRect selected(8, 8, 16, 16);
+    raster->deselect();
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        image->undoManager()->removeAllActions();
+        const auto wide = layer(QStringLiteral("Wide"), nullptr, kRed, wideRect);
+        image->layers().activateMerger(wide);
+        wide->select();
+        selectRect(TavRect(0, 0, 64, 64), 0);
+        selectRect(selected);
+        endTurn();
+        edit.run();
+        endTurn();
+        const auto edited = std::static_pointer_cast<TavLayer3>(image->activeLayer() ? image->activeLayer() : wide);
+        image->layers().activateMerger(edited);
+        const auto expectEdited = [&](const Pixel& inside, const std::string& what) {
+            EXPECT_EQ(edited->rectInDocumentSpace(), TavRect(0, 0, 64, 64)) << what << ": trimmed to the canvas";
+            EXPECT_EQ(edited->contentBoundsInDocumentSpace(), selected) << what;
+            expectPixel(pixelOf(edited, 10, 10), inside, what + " inside");
+            expectPixel(pixelOf(edited, 40, 40), {0, 0, 0, 0}, what + " outside");
+        };
+        expectEdited({255, 0, 0, 255}, "edited");
+        const QString editName = image->undoManager()->undoActionName();
+        const int steps = undoSteps();
+        raster = edited;
+        applyGreen();
+        EXPECT_EQ(undoSteps(), steps + 1);
+        expectEdited({0, 255, 0, 255}, "filtered");
+
+        image->undoManager()->undo();
+        expectEdited({255, 0, 0, 255}, "filter undone");
+        image->undoManager()->undo();
+        EXPECT_EQ(wide->rectInDocumentSpace(), wideRect);
+        EXPECT_EQ(wide->contentBoundsInDocumentSpace(), wideRect);
+        expectPixel(pixelOf(wide, 10, 10), {255, 0, 0, 255}, "edit undone inside");
+        expectPixel(pixelOf(wide, 40, 40), {255, 0, 0, 255}, "edit undone outside");
+        EXPECT_EQ(image->undoManager()->redoActionName(), editName);
+        image->undoManager()->redo();
+        expectEdited({255, 0, 0, 255}, "edit redone");
+        image->undoManager()->redo();
+        expectEdited({0, 255, 0, 255}, "filter redone");
+        image->undoManager()->undo();
+        image->undoManager()->undo();
+        image->rootLayers()->detachMerger(wide);
+    }
 }
