@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 const bool tavDepthOfFieldOperationRegistered =
@@ -340,50 +341,153 @@ void TavDepthOfFieldOperation::discRow(const TavCPURowPass& pass, int y) const
     }
 }
 
-// Pixels of a disc run summed together: few enough that their sums stay in vector registers
-// over all the offsets.
-constexpr size_t kDiscBlock = 64;
+namespace {
+[[gnu::always_inline]] inline TavPixelWords::Floats loadFloats(const float* p)
+{
+    TavPixelWords::Floats v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+[[gnu::always_inline]] inline void storeFloats(float* p, TavPixelWords::Floats v) { std::memcpy(p, &v, sizeof v); }
+
+// The samples of a disc plan, lattice row by lattice row: in each row the columns that weigh
+// fully, first, first + step, … (a run, as the distance grows with the column's), and the rim's
+// lighter samples beside them.
+struct DiscSamples {
+    struct Span {
+        int j = 0, first = 0, count = 0;
+        int last(int step) const { return first + (count - 1) * step; }
+    };
+    struct RimSample {
+        int i = 0, j = 0;
+        float weight = 0;
+    };
+    std::vector<Span> spans;
+    std::vector<RimSample> rim;
+    int step = 1;
+    float weightSum = 0;
+    // The smallest and largest column offset of any sample.
+    int left = 0, right = 0;
+
+    explicit DiscSamples(const TavDepthOfFieldSampling& plan) : step(plan.step), left(plan.n), right(-plan.n)
+    {
+        for (int j = -plan.n; j <= plan.n; j += plan.step) {
+            Span span{j, 0, 0};
+            for (int i = -plan.n; i <= plan.n; i += plan.step) {
+                const float delta = std::sqrt(float(i * i + j * j));
+                if (delta > plan.maxOffset) continue;
+                left = std::min(left, i);
+                right = std::max(right, i);
+                if (delta > plan.maxOffset - 1) {
+                    // A soft rim one pixel wide.
+                    rim.push_back({i, j, 1 - (delta - plan.maxOffset + 1)});
+                    weightSum += rim.back().weight;
+                } else {
+                    if (span.count++ == 0) span.first = i;
+                    weightSum += 1;
+                }
+            }
+            if (span.count > 0) spans.push_back(span);
+        }
+    }
+};
+
+// Sums of one plane's samples for the pixels k = 0 … count − 1 of a run, sample (i, j) of pixel k
+// at column column0 + k + i of row rowOf(j).
+template <class RowOf>
+void discSums(const DiscSamples& disc, RowOf&& rowOf, int column0, int width, int count, float* sums)
+{
+    // Pixels whose samples all lie within the row.
+    const int inner0 = std::clamp(-disc.left - column0, 0, count);
+    const int inner1 = std::clamp(width - disc.right - column0, inner0, count);
+    const int step = disc.step;
+    const auto clampedSum = [&](int k) {
+        float sum = 0;
+        const auto at = [&](const float* row, int i) { return row[std::clamp(column0 + k + i, 0, width - 1)]; };
+        for (const DiscSamples::Span& span : disc.spans)
+            for (int t = 0; t < span.count; ++t) sum += at(rowOf(span.j), span.first + t * step);
+        for (const DiscSamples::RimSample& sample : disc.rim) sum += sample.weight * at(rowOf(sample.j), sample.i);
+        return sum;
+    };
+    for (int k = 0; k < inner0; ++k) sums[k] = clampedSum(k);
+    for (int k = inner1; k < count; ++k) sums[k] = clampedSum(k);
+    if (inner0 == inner1) return;
+
+    // A row's full run moves one step with every step of the pixel: each sum is the one a step
+    // before it, less the column that run leaves and plus the one it enters.
+    struct Edge {
+        const float* entering;
+        const float* leaving;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(disc.spans.size());
+    for (const DiscSamples::Span& span : disc.spans) {
+        const float* row = rowOf(span.j) + column0;
+        edges.push_back({row + span.last(step), row + span.first - step});
+    }
+    const int running0 = std::min(inner0 + step, inner1);
+    for (int k = inner0; k < running0; ++k) {
+        float sum = 0;
+        for (const DiscSamples::Span& span : disc.spans) {
+            const float* row = rowOf(span.j) + column0 + k;
+            for (int t = 0; t < span.count; ++t) sum += row[span.first + t * step];
+        }
+        sums[k] = sum;
+    }
+    constexpr int lanes = TavPixelWords::kLanes;
+    int k = running0;
+    for (; k + lanes <= inner1; k += lanes) {
+        TavPixelWords::Floats change{};
+        for (const Edge& edge : edges) change += loadFloats(edge.entering + k) - loadFloats(edge.leaving + k);
+        storeFloats(sums + k, change);
+    }
+    for (; k < inner1; ++k) {
+        float change = 0;
+        for (const Edge& edge : edges) change += edge.entering[k] - edge.leaving[k];
+        sums[k] = change;
+    }
+    for (k = running0; k < inner1; ++k) sums[k] += sums[k - step];
+
+    std::vector<const float*> rimRows;
+    rimRows.reserve(disc.rim.size());
+    for (const DiscSamples::RimSample& sample : disc.rim) rimRows.push_back(rowOf(sample.j) + column0 + sample.i);
+    k = inner0;
+    for (; k + lanes <= inner1; k += lanes) {
+        TavPixelWords::Floats sum = loadFloats(sums + k);
+        for (size_t r = 0; r < rimRows.size(); ++r) sum += disc.rim[r].weight * loadFloats(rimRows[r] + k);
+        storeFloats(sums + k, sum);
+    }
+    for (; k < inner1; ++k)
+        for (size_t r = 0; r < rimRows.size(); ++r) sums[k] += disc.rim[r].weight * rimRows[r][k];
+}
+}  // namespace
 
 void TavDepthOfFieldOperation::discRun(const TavCPURowPass& pass, int y, int x0, int x1, const TavDepthOfFieldSampling& plan) const
 {
     const FloatPlanes& image = plan.preBlurred ? m_preBlurredPlanes : m_sourcePlanes;
+    const DiscSamples disc(plan);
     const int gy = pass.target.originY + y;
     const int planeY = gy - image.originY();
-    TavCPURows::inVectorBlocks<kDiscBlock>(size_t(x1 - x0), [&](size_t first, auto count) {
-        const int planeX = pass.target.originX + x0 + int(first) - image.originX();
-        std::array<std::array<float, kDiscBlock>, kWeighedChannels> sums{};
-        for (int j = -plan.n; j <= plan.n; j += plan.step) {
-            const float* rows[kWeighedChannels];
-            for (int c = 0; c < kWeighedChannels; ++c) rows[c] = image.row(c, planeY + j);
-            for (int i = -plan.n; i <= plan.n; i += plan.step) {
-                const float delta = std::sqrt(float(i * i + j * j));
-                if (delta > plan.maxOffset) continue;
-                // A soft rim one pixel wide.
-                const float rim = delta > plan.maxOffset - 1 ? 1 - (delta - plan.maxOffset + 1) : 1;
-                const int column = planeX + i;
-                if (column >= 0 && column + int(count) <= image.width()) {
-                    for (int c = 0; c < kWeighedChannels; ++c) {
-                        const float* in = rows[c] + column;
-                        float* sum = sums[size_t(c)].data();
-                        for (size_t k = 0; k < count; ++k) sum[k] += rim * in[k];
-                    }
-                } else {
-                    for (size_t k = 0; k < count; ++k) {
-                        const int clamped = std::clamp(column + int(k), 0, image.width() - 1);
-                        for (int c = 0; c < kWeighedChannels; ++c) sums[size_t(c)][k] += rim * rows[c][clamped];
-                    }
-                }
-            }
+    const int column0 = pass.target.originX + x0 - image.originX();
+    const int count = x1 - x0;
+    // Without bokeh every sample weighs 1 in the weight plane.
+    const bool weighed = m_bokeh != 0;
+    const int channels = weighed ? kWeighedChannels : kWeighedChannels - 1;
+    std::vector<float> sums(size_t(channels) * size_t(count));
+    for (int c = 0; c < channels; ++c)
+        discSums(disc, [&](int j) { return image.row(c, planeY + j); }, column0, image.width(), count, sums.data() + size_t(c) * size_t(count));
+    const float* red = sums.data();
+    const float* green = red + count;
+    const float* blue = green + count;
+    const float* alpha = blue + count;
+    uint8_t* out = pass.target.row(y) + size_t(x0) * 4;
+    for (int k = 0; k < count; ++k, out += 4) {
+        const float weights = weighed ? alpha[count + k] : disc.weightSum;
+        if (!(weights > 0)) {
+            std::copy_n(clampedPixel(m_source, pass.target.originX + x0 + k, gy), 4, out);
+            continue;
         }
-        uint8_t* out = pass.target.row(y) + size_t(x0 + int(first)) * 4;
-        for (size_t k = 0; k < count; ++k, out += 4) {
-            const float weights = sums[4][k];
-            if (!(weights > 0)) {
-                std::copy_n(clampedPixel(m_source, pass.target.originX + x0 + int(first + k), gy), 4, out);
-                continue;
-            }
-            writeStraight(out, sums[0][k], sums[1][k], sums[2][k], sums[3][k]);
-            out[3] = TavUnorm8::fromFloat(sums[3][k] / weights);
-        }
-    });
+        writeStraight(out, red[k], green[k], blue[k], alpha[k]);
+        out[3] = TavUnorm8::fromFloat(alpha[k] / weights);
+    }
 }

@@ -109,18 +109,28 @@ void TavPixelizeOperation::averageAlongRow(const TavCPURowPass& pass, int y, int
     }
 }
 
+// The first pass leaves every column of one of its cells alike in every row: columns whose
+// source columns lie in one such cell share one sum of the cell's rows.
 void TavPixelizeOperation::averageAlongColumns(const TavCPURowPass& pass, int y, int side) const
 {
     const TavCPUPixels& source = pass.source;
     const int start = cellStart(pass.target.originY + y, side);
-    const int width = pass.area.width;
-    std::vector<float> sums(size_t(width) * 4, 0.0f);
+    const int rowSide = cellSide(1);
     const int dx = pass.target.originX - source.originX;
-    for (int j = start; j < start + side; ++j) {
-        const uint8_t* in = source.row(std::clamp(j - source.originY, 0, source.height - 1));
-        for (int i = 0; i < width; ++i)
-            addPremultiplied(in + size_t(std::clamp(pass.area.x + i + dx, 0, source.width - 1)) * 4, &sums[size_t(i) * 4]);
+    std::vector<const uint8_t*> rows(static_cast<size_t>(side));
+    for (int j = 0; j < side; ++j) rows[size_t(j)] = source.row(std::clamp(start + j - source.originY, 0, source.height - 1));
+    uint8_t* out = pass.target.row(y);
+    for (int x = pass.area.x; x < pass.area.right();) {
+        const int column = std::clamp(x + dx, 0, source.width - 1);
+        int end = x + 1;
+        if (rowSide > 0) {
+            const int lastColumn = std::min(source.width - 1, cellStart(source.originX + column, rowSide) + rowSide - 1 - source.originX);
+            end = lastColumn == source.width - 1 ? pass.area.right() : std::clamp(lastColumn - dx + 1, x + 1, pass.area.right());
+        }
+        float sum[4] = {0, 0, 0, 0};
+        for (const uint8_t* row : rows) addPremultiplied(row + size_t(column) * 4, sum);
+        uint8_t mean[4];
+        writeMean(sum, side, mean);
+        for (; x < end; ++x) std::memcpy(out + size_t(x) * 4, mean, 4);
     }
-    uint8_t* out = pass.target.row(y) + size_t(pass.area.x) * 4;
-    for (int i = 0; i < width; ++i) writeMean(&sums[size_t(i) * 4], side, out + size_t(i) * 4);
 }
