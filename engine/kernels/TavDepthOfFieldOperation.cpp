@@ -10,7 +10,6 @@
 #include <QSizeF>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -51,27 +50,81 @@ const uint8_t* clampedPixel(const TavCPUPixels& pixels, int x, int y)
     return pixels.row(row) + size_t(column) * 4;
 }
 
-// Calls body(pixelAt) with what gives the pixel of level column x + k of level row y, for k from
-// 0 to count − 1: the row itself where the pixels hold all of the span, else the nearest pixels.
-template <class Body>
-void withPixelsOfSpan(const TavCPUPixels& pixels, int x, int y, int count, Body&& body)
+// The straight 8-bit pixels of level columns x … x + count − 1 of level row y side by side: in the
+// pixels' own row where it holds all of them, else the nearest pixels copied into scratch.
+const uint8_t* pixelsOfSpan(const TavCPUPixels& pixels, int x, int y, int count, std::vector<uint8_t>& scratch)
 {
     const int column = x - pixels.originX, row = y - pixels.originY;
-    if (column >= 0 && column + count <= pixels.width && row >= 0 && row < pixels.height) {
-        const uint8_t* first = pixels.row(row) + size_t(column) * 4;
-        body([first](int k) { return first + size_t(k) * 4; });
-    } else {
-        body([&pixels, x, y](int k) { return clampedPixel(pixels, x + k, y); });
+    if (column >= 0 && column + count <= pixels.width && row >= 0 && row < pixels.height) return pixels.row(row) + size_t(column) * 4;
+    scratch.resize(size_t(count) * 4);
+    for (int k = 0; k < count; ++k) std::memcpy(scratch.data() + size_t(k) * 4, clampedPixel(pixels, x + k, y), 4);
+    return scratch.data();
+}
+
+using PlaneLanes = TavPixelWords::Floats;
+constexpr int kVectorLanes = TavPixelWords::kLanes;
+
+// count rounded up to whole vectors.
+int paddedToVectors(int count) { return (count + kVectorLanes - 1) / kVectorLanes * kVectorLanes; }
+
+[[gnu::always_inline]] inline PlaneLanes loadPlaneLanes(const float* p)
+{
+    PlaneLanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+// The first lanes of v at p.
+[[gnu::always_inline]] inline void storePlaneLanes(float* p, PlaneLanes v, int lanes = kVectorLanes) { std::memcpy(p, &v, size_t(lanes) * sizeof(float)); }
+
+// The channels of straight 8-bit pixels, 0 … 1, a vector of pixels at a time.
+struct PixelChannels {
+    PlaneLanes r, g, b, a;
+};
+
+// Calls body(x, channels, lanes) for the count pixels at pixels, a vector of them at a time, the
+// last one padded with clear pixels: lanes of them are the pixels'.
+template <class Body>
+void forPixelVectors(const uint8_t* pixels, int count, Body&& body)
+{
+    const auto channelsOf = [](TavPixelWords::Words w) {
+        return PixelChannels{TavPixelWords::toFloat(w & 0xffu), TavPixelWords::toFloat(w >> 8 & 0xffu), TavPixelWords::toFloat(w >> 16 & 0xffu),
+                             TavPixelWords::toFloat(w >> 24)};
+    };
+    int x = 0;
+    for (; x + kVectorLanes <= count; x += kVectorLanes) body(x, channelsOf(TavPixelWords::load(pixels + size_t(x) * 4)), kVectorLanes);
+    if (x < count) {
+        TavPixelWords::Words w{};
+        std::memcpy(&w, pixels + size_t(x) * 4, size_t(count - x) * 4);
+        body(x, channelsOf(w), count - x);
     }
 }
 
-void writeStraight(uint8_t* out, float r, float g, float b, float alpha)
+// Premultiplied red, green and blue and the alpha of the pixels into the four planes.
+void premultipliedFloats(const uint8_t* pixels, int count, float* const planes[4])
 {
-    // Sums of premultiplied colour: without alpha there is no colour to recover.
-    const bool covered = alpha > 0;
-    out[0] = TavUnorm8::fromFloat(covered ? r / alpha : 0);
-    out[1] = TavUnorm8::fromFloat(covered ? g / alpha : 0);
-    out[2] = TavUnorm8::fromFloat(covered ? b / alpha : 0);
+    forPixelVectors(pixels, count, [&](int x, const PixelChannels& p, int lanes) {
+        storePlaneLanes(planes[0] + x, p.a * p.r, lanes);
+        storePlaneLanes(planes[1] + x, p.a * p.g, lanes);
+        storePlaneLanes(planes[2] + x, p.a * p.b, lanes);
+        storePlaneLanes(planes[3] + x, p.a, lanes);
+    });
+}
+
+// Straight 8-bit pixels from sums of premultiplied colour and alpha over vectors of pixels (each
+// array padded to whole vectors), the alpha divided by weightAt(k) for pixels k … k + lanes − 1.
+template <class WeightAt>
+void writeStraightPixels(const float* r, const float* g, const float* b, const float* alphaSum, int count, WeightAt&& weightAt, uint8_t* out)
+{
+    for (int k = 0; k < count; k += kVectorLanes) {
+        const PlaneLanes alpha = loadPlaneLanes(alphaSum + k);
+        // Without alpha there is no colour to recover.
+        const auto covered = alpha > 0.0f;
+        const PlaneLanes divisor = covered ? alpha : PlaneLanes{} + 1.0f;
+        const auto straight = [&](const float* sum) { return TavPixelWords::fromFloat(covered ? loadPlaneLanes(sum + k) / divisor : PlaneLanes{}); };
+        const TavPixelWords::Words pixels =
+            straight(r) | straight(g) << 8 | straight(b) << 16 | TavPixelWords::fromFloat(alpha / weightAt(k)) << 24;
+        std::memcpy(out + size_t(k) * 4, &pixels, size_t(std::min(kVectorLanes, count - k)) * 4);
+    }
 }
 }  // namespace
 
@@ -198,41 +251,27 @@ void TavDepthOfFieldOperation::FloatPlanes::placeLike(const TavCPUPixels& pixels
     m_height = pixels.height;
     m_originX = pixels.originX;
     m_originY = pixels.originY;
-    m_values.resize(size_t(channels) * size_t(m_width) * size_t(m_height));
+    // Room for a whole vector read from the end of the last row.
+    m_values.resize(size_t(channels) * size_t(m_width) * size_t(m_height) + size_t(kVectorLanes));
 }
 
-template <class PixelAt>
-void TavDepthOfFieldOperation::FloatPlanes::setPremultipliedRow(int y, PixelAt&& pixelAt)
+void TavDepthOfFieldOperation::FloatPlanes::setPremultipliedRow(int y, const uint8_t* pixels)
 {
-    float* r = mutableRow(0, y);
-    float* g = mutableRow(1, y);
-    float* b = mutableRow(2, y);
-    float* a = mutableRow(3, y);
-    for (int x = 0; x < m_width; ++x) {
-        const uint8_t* p = pixelAt(x);
-        a[x] = TavUnorm8::toFloat(p[3]);
-        r[x] = a[x] * TavUnorm8::toFloat(p[0]);
-        g[x] = a[x] * TavUnorm8::toFloat(p[1]);
-        b[x] = a[x] * TavUnorm8::toFloat(p[2]);
-    }
+    float* const planes[4] = {mutableRow(0, y), mutableRow(1, y), mutableRow(2, y), mutableRow(3, y)};
+    premultipliedFloats(pixels, m_width, planes);
 }
 
-template <class PixelAt>
-void TavDepthOfFieldOperation::FloatPlanes::setWeighedRow(int y, float bokeh, PixelAt&& pixelAt)
+void TavDepthOfFieldOperation::FloatPlanes::setWeighedRow(int y, float bokeh, const uint8_t* pixels)
 {
-    float* planes[kWeighedChannels];
-    for (int c = 0; c < kWeighedChannels; ++c) planes[c] = mutableRow(c, y);
-    for (int x = 0; x < m_width; ++x) {
-        const uint8_t* p = pixelAt(x);
-        const float r = TavUnorm8::toFloat(p[0]), g = TavUnorm8::toFloat(p[1]), b = TavUnorm8::toFloat(p[2]);
-        const float weight = bokehWeight(0.299f * r + 0.587f * g + 0.114f * b, bokeh);
-        const float wa = weight * TavUnorm8::toFloat(p[3]);
-        planes[0][x] = wa * r;
-        planes[1][x] = wa * g;
-        planes[2][x] = wa * b;
-        planes[3][x] = wa;
-        planes[4][x] = weight;
-    }
+    forPixelVectors(pixels, m_width, [&](int x, const PixelChannels& p, int lanes) {
+        const PlaneLanes weight = bokehWeight(0.299f * p.r + 0.587f * p.g + 0.114f * p.b, bokeh);
+        const PlaneLanes wa = weight * p.a;
+        storePlaneLanes(mutableRow(0, y) + x, wa * p.r, lanes);
+        storePlaneLanes(mutableRow(1, y) + x, wa * p.g, lanes);
+        storePlaneLanes(mutableRow(2, y) + x, wa * p.b, lanes);
+        storePlaneLanes(mutableRow(3, y) + x, wa, lanes);
+        storePlaneLanes(mutableRow(4, y) + x, weight, lanes);
+    });
 }
 
 bool TavDepthOfFieldOperation::prepareCPURows()
@@ -273,46 +312,44 @@ void TavDepthOfFieldOperation::preBlurRow(const TavCPURowPass& pass, int y) cons
     const bool alongRow = pass.pass == 1;
     const int gy = pass.target.originY + y;
     const int columns = pass.target.width;
-    // The premultiplied pixels the taps read: along a row the source's row and width pixels
-    // beyond either end, along columns the first pass's rows above and below.
-    std::array<std::vector<float>, 4> row;
-    std::array<std::vector<float>, 4> sums;
-    for (auto& sum : sums) sum.assign(size_t(columns), 0.0f);
+    std::vector<uint8_t> scratch;
+    // Along a row the taps read the source's row premultiplied, width pixels beyond either end
+    // (and a vector's room beyond that), along columns the first pass's rows above and below.
+    const int span = columns + 2 * width + kVectorLanes;
+    std::vector<float> row(alongRow ? size_t(span) * 4 : 0);
     if (alongRow) {
-        for (auto& channel : row) channel.resize(size_t(columns + 2 * width));
-        withPixelsOfSpan(pass.source, pass.target.originX - width, gy, columns + 2 * width, [&](auto pixelAt) {
-            for (int t = 0; t < columns + 2 * width; ++t) {
-                const uint8_t* p = pixelAt(t);
-                const float a = TavUnorm8::toFloat(p[3]);
-                for (int c = 0; c < 3; ++c) row[size_t(c)][size_t(t)] = a * TavUnorm8::toFloat(p[c]);
-                row[3][size_t(t)] = a;
-            }
-        });
+        float* const planes[4] = {row.data(), row.data() + span, row.data() + 2 * span, row.data() + 3 * span};
+        premultipliedFloats(pixelsOfSpan(pass.source, pass.target.originX - width, gy, columns + 2 * width, scratch), columns + 2 * width, planes);
     }
+    const auto taps = [&](int c, int i) { return alongRow ? row.data() + size_t(c) * size_t(span) + width + i : m_rowBlurredPlanes.row(c, y + i); };
     float weights = 0;
-    for (int i = -width; i <= width; ++i) {
-        const float w = m_preBlurTaps[size_t(std::abs(i))];
-        weights += w;
-        for (size_t c = 0; c < 4; ++c) {
-            const float* in = alongRow ? row[c].data() + width + i : m_rowBlurredPlanes.row(int(c), y + i);
-            float* sum = sums[c].data();
-            for (int x = 0; x < columns; ++x) sum[x] += w * in[x];
+    for (int i = -width; i <= width; ++i) weights += m_preBlurTaps[size_t(std::abs(i))];
+    // Over the area, the centre's tap and then the mirrored pairs, a vector of pixels at a time.
+    const int count = pass.area.width, padded = paddedToVectors(count);
+    std::vector<float> sums(size_t(padded) * 4);
+    for (int c = 0; c < 4; ++c) {
+        const float* centre = taps(c, 0) + pass.area.x;
+        std::vector<std::pair<const float*, const float*>> pairs;
+        for (int i = 1; i <= width; ++i) pairs.emplace_back(taps(c, -i) + pass.area.x, taps(c, i) + pass.area.x);
+        for (int k = 0; k < count; k += kVectorLanes) {
+            PlaneLanes sum = m_preBlurTaps[0] * loadPlaneLanes(centre + k);
+            for (int i = 1; i <= width; ++i) {
+                const auto& [before, after] = pairs[size_t(i - 1)];
+                sum += m_preBlurTaps[size_t(i)] * (loadPlaneLanes(before + k) + loadPlaneLanes(after + k));
+            }
+            storePlaneLanes(sums.data() + size_t(c) * size_t(padded) + k, sum / weights);
         }
     }
-    uint8_t* out = pass.target.row(y) + size_t(pass.area.x) * 4;
-    for (int x = pass.area.x; x < pass.area.right(); ++x, out += 4) {
-        const float alpha = sums[3][size_t(x)] / weights;
-        writeStraight(out, sums[0][size_t(x)] / weights, sums[1][size_t(x)] / weights, sums[2][size_t(x)] / weights, alpha);
-        out[3] = TavUnorm8::fromFloat(alpha);
-    }
+    const float* red = sums.data();
+    writeStraightPixels(red, red + padded, red + 2 * padded, red + 3 * padded, count, [](int) { return PlaneLanes{} + 1.0f; },
+                        pass.target.row(y) + size_t(pass.area.x) * 4);
     // What the next pass reads: the row as it was written, and for the discs the source under it.
     const uint8_t* done = pass.target.row(y);
-    const auto writtenPixel = [done](int x) { return done + size_t(x) * 4; };
     if (alongRow) {
-        m_rowBlurredPlanes.setPremultipliedRow(y, writtenPixel);
-        withPixelsOfSpan(m_source, pass.target.originX, gy, columns, [&](auto pixelAt) { m_sourcePlanes.setWeighedRow(y, m_bokeh, pixelAt); });
+        m_rowBlurredPlanes.setPremultipliedRow(y, done);
+        m_sourcePlanes.setWeighedRow(y, m_bokeh, pixelsOfSpan(m_source, pass.target.originX, gy, columns, scratch));
     } else {
-        m_preBlurredPlanes.setWeighedRow(y, m_bokeh, writtenPixel);
+        m_preBlurredPlanes.setWeighedRow(y, m_bokeh, done);
     }
 }
 
@@ -342,14 +379,6 @@ void TavDepthOfFieldOperation::discRow(const TavCPURowPass& pass, int y) const
 }
 
 namespace {
-[[gnu::always_inline]] inline TavPixelWords::Floats loadFloats(const float* p)
-{
-    TavPixelWords::Floats v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-[[gnu::always_inline]] inline void storeFloats(float* p, TavPixelWords::Floats v) { std::memcpy(p, &v, sizeof v); }
-
 // The samples of a disc plan, lattice row by lattice row: in each row the columns that weigh
 // fully, first, first + step, … (a run, as the distance grows with the column's), and the rim's
 // lighter samples beside them.
@@ -434,12 +463,11 @@ void discSums(const DiscSamples& disc, RowOf&& rowOf, int column0, int width, in
         }
         sums[k] = sum;
     }
-    constexpr int lanes = TavPixelWords::kLanes;
     int k = running0;
-    for (; k + lanes <= inner1; k += lanes) {
-        TavPixelWords::Floats change{};
-        for (const Edge& edge : edges) change += loadFloats(edge.entering + k) - loadFloats(edge.leaving + k);
-        storeFloats(sums + k, change);
+    for (; k + kVectorLanes <= inner1; k += kVectorLanes) {
+        PlaneLanes change{};
+        for (const Edge& edge : edges) change += loadPlaneLanes(edge.entering + k) - loadPlaneLanes(edge.leaving + k);
+        storePlaneLanes(sums + k, change);
     }
     for (; k < inner1; ++k) {
         float change = 0;
@@ -452,10 +480,10 @@ void discSums(const DiscSamples& disc, RowOf&& rowOf, int column0, int width, in
     rimRows.reserve(disc.rim.size());
     for (const DiscSamples::RimSample& sample : disc.rim) rimRows.push_back(rowOf(sample.j) + column0 + sample.i);
     k = inner0;
-    for (; k + lanes <= inner1; k += lanes) {
-        TavPixelWords::Floats sum = loadFloats(sums + k);
-        for (size_t r = 0; r < rimRows.size(); ++r) sum += disc.rim[r].weight * loadFloats(rimRows[r] + k);
-        storeFloats(sums + k, sum);
+    for (; k + kVectorLanes <= inner1; k += kVectorLanes) {
+        PlaneLanes sum = loadPlaneLanes(sums + k);
+        for (size_t r = 0; r < rimRows.size(); ++r) sum += disc.rim[r].weight * loadPlaneLanes(rimRows[r] + k);
+        storePlaneLanes(sums + k, sum);
     }
     for (; k < inner1; ++k)
         for (size_t r = 0; r < rimRows.size(); ++r) sums[k] += disc.rim[r].weight * rimRows[r][k];
@@ -473,21 +501,16 @@ void TavDepthOfFieldOperation::discRun(const TavCPURowPass& pass, int y, int x0,
     // Without bokeh every sample weighs 1 in the weight plane.
     const bool weighed = m_bokeh != 0;
     const int channels = weighed ? kWeighedChannels : kWeighedChannels - 1;
-    std::vector<float> sums(size_t(channels) * size_t(count));
+    const int padded = paddedToVectors(count);
+    std::vector<float> sums(size_t(channels) * size_t(padded));
     for (int c = 0; c < channels; ++c)
-        discSums(disc, [&](int j) { return image.row(c, planeY + j); }, column0, image.width(), count, sums.data() + size_t(c) * size_t(count));
+        discSums(disc, [&](int j) { return image.row(c, planeY + j); }, column0, image.width(), count, sums.data() + size_t(c) * size_t(padded));
     const float* red = sums.data();
-    const float* green = red + count;
-    const float* blue = green + count;
-    const float* alpha = blue + count;
+    const float* weightSums = red + 4 * padded;
     uint8_t* out = pass.target.row(y) + size_t(x0) * 4;
-    for (int k = 0; k < count; ++k, out += 4) {
-        const float weights = weighed ? alpha[count + k] : disc.weightSum;
-        if (!(weights > 0)) {
-            std::copy_n(clampedPixel(m_source, pass.target.originX + x0 + k, gy), 4, out);
-            continue;
-        }
-        writeStraight(out, red[k], green[k], blue[k], alpha[k]);
-        out[3] = TavUnorm8::fromFloat(alpha[k] / weights);
-    }
+    writeStraightPixels(red, red + padded, red + 2 * padded, red + 3 * padded, count,
+                        [&](int k) { return weighed ? loadPlaneLanes(weightSums + k) : PlaneLanes{} + disc.weightSum; }, out);
+    // A disc of no weight keeps the source pixel.
+    for (int k = 0; k < count; ++k)
+        if (!((weighed ? weightSums[k] : disc.weightSum) > 0)) std::copy_n(clampedPixel(m_source, pass.target.originX + x0 + k, gy), 4, out + size_t(k) * 4);
 }

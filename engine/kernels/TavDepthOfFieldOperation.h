@@ -57,8 +57,13 @@ public:
     static constexpr float kSharpRadius = 0.01f;
     // The pre-blur's half width in level pixels.
     static int preBlurWidth(bool highestQuality) { return highestQuality ? 3 : 8; }
-    // The weight of a sample of straight luminance lum (0 … 1) against a black one.
-    static float bokehWeight(float lum, float bokeh) { return 1.0f + lum * bokeh * 10.0f; }
+    // The weight of a sample of straight luminance lum (0 … 1) against a black one (lane by lane
+    // for a vector of luminances).
+    template <class Luminance>
+    static Luminance bokehWeight(Luminance lum, float bokeh)
+    {
+        return 1.0f + lum * bokeh * 10.0f;
+    }
 
     int processingPhases() const override { return 3; }
     bool needsOriginalStorageInAllPhases() const override { return true; }
@@ -101,11 +106,9 @@ private:
     class FloatPlanes {
     public:
         void placeLike(const TavCPUPixels& pixels, int channels);
-        // Row y from the straight 8-bit pixels pixelAt(x) gives for its columns.
-        template <class PixelAt>
-        void setPremultipliedRow(int y, PixelAt&& pixelAt);
-        template <class PixelAt>
-        void setWeighedRow(int y, float bokeh, PixelAt&& pixelAt);
+        // Row y from the straight 8-bit pixels of its columns.
+        void setPremultipliedRow(int y, const uint8_t* pixels);
+        void setWeighedRow(int y, float bokeh, const uint8_t* pixels);
         const float* row(int channel, int y) const
         {
             const int clamped = y < 0 ? 0 : y >= m_height ? m_height - 1 : y;
