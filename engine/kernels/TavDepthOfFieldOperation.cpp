@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 const bool tavDepthOfFieldOperationRegistered =
@@ -73,8 +74,25 @@ int paddedToVectors(int count) { return (count + kVectorLanes - 1) / kVectorLane
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-// The first lanes of v at p.
-[[gnu::always_inline]] inline void storePlaneLanes(float* p, PlaneLanes v, int lanes = kVectorLanes) { std::memcpy(p, &v, size_t(lanes) * sizeof(float)); }
+// The first lanes of v at p: a whole vector's store where lanes is a constant of the vector's lanes.
+template <class Count = std::integral_constant<int, kVectorLanes>>
+[[gnu::always_inline]] inline void storePlaneLanes(float* p, PlaneLanes v, Count lanes = {})
+{
+    std::memcpy(p, &v, size_t(int(lanes)) * sizeof(float));
+}
+
+// One float or a vector of them, as Sum is.
+template <class Sum>
+[[gnu::always_inline]] inline Sum loadAs(const float* p)
+{
+    if constexpr (std::is_same_v<Sum, float>) return *p;
+    else return loadPlaneLanes(p);
+}
+template <class Sum>
+[[gnu::always_inline]] inline void storeAs(float* p, Sum v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
 // The channels of straight 8-bit pixels, 0 … 1, a vector of pixels at a time.
 struct PixelChannels {
@@ -82,7 +100,8 @@ struct PixelChannels {
 };
 
 // Calls body(x, channels, lanes) for the count pixels at pixels, a vector of them at a time, the
-// last one padded with clear pixels: lanes of them are the pixels'.
+// last one padded with clear pixels: lanes of them are the pixels' (a compile-time count for the
+// whole vectors).
 template <class Body>
 void forPixelVectors(const uint8_t* pixels, int count, Body&& body)
 {
@@ -91,7 +110,7 @@ void forPixelVectors(const uint8_t* pixels, int count, Body&& body)
                              TavPixelWords::toFloat(w >> 24)};
     };
     int x = 0;
-    for (; x + kVectorLanes <= count; x += kVectorLanes) body(x, channelsOf(TavPixelWords::load(pixels + size_t(x) * 4)), kVectorLanes);
+    for (; x + kVectorLanes <= count; x += kVectorLanes) body(x, channelsOf(TavPixelWords::load(pixels + size_t(x) * 4)), std::integral_constant<int, kVectorLanes>{});
     if (x < count) {
         TavPixelWords::Words w{};
         std::memcpy(&w, pixels + size_t(x) * 4, size_t(count - x) * 4);
@@ -102,7 +121,7 @@ void forPixelVectors(const uint8_t* pixels, int count, Body&& body)
 // Premultiplied red, green and blue and the alpha of the pixels into the four planes.
 void premultipliedFloats(const uint8_t* pixels, int count, float* const planes[4])
 {
-    forPixelVectors(pixels, count, [&](int x, const PixelChannels& p, int lanes) {
+    forPixelVectors(pixels, count, [&](int x, const PixelChannels& p, auto lanes) {
         storePlaneLanes(planes[0] + x, p.a * p.r, lanes);
         storePlaneLanes(planes[1] + x, p.a * p.g, lanes);
         storePlaneLanes(planes[2] + x, p.a * p.b, lanes);
@@ -263,7 +282,7 @@ void TavDepthOfFieldOperation::FloatPlanes::setPremultipliedRow(int y, const uin
 
 void TavDepthOfFieldOperation::FloatPlanes::setWeighedRow(int y, float bokeh, const uint8_t* pixels)
 {
-    forPixelVectors(pixels, m_width, [&](int x, const PixelChannels& p, int lanes) {
+    forPixelVectors(pixels, m_width, [&](int x, const PixelChannels& p, auto lanes) {
         const PlaneLanes weight = bokehWeight(0.299f * p.r + 0.587f * p.g + 0.114f * p.b, bokeh);
         const PlaneLanes wa = weight * p.a;
         storePlaneLanes(mutableRow(0, y) + x, wa * p.r, lanes);
@@ -421,26 +440,48 @@ struct DiscSamples {
     }
 };
 
-// Sums of one plane's samples for the pixels k = 0 … count − 1 of a run, sample (i, j) of pixel k
-// at column column0 + k + i of row rowOf(j).
-template <class RowOf>
-void discSums(const DiscSamples& disc, RowOf&& rowOf, int column0, int width, int count, float* sums)
+// Sums of the samples of Channels planes for the pixels k = 0 … count − 1 of a run: sample (i, j)
+// of pixel k at column column0 + k + i of row rowOf(j) of the first plane, each next plane
+// planeStride floats on, its sums sumsStride floats after the last one's.
+template <int Channels, class RowOf>
+void discSums(const DiscSamples& disc, RowOf&& rowOf, size_t planeStride, int column0, int width, int count, float* sums, size_t sumsStride)
 {
     // Pixels whose samples all lie within the row.
     const int inner0 = std::clamp(-disc.left - column0, 0, count);
     const int inner1 = std::clamp(width - disc.right - column0, inner0, count);
     const int step = disc.step;
-    const auto clampedSum = [&](int k) {
-        float sum = 0;
-        const auto at = [&](const float* row, int i) { return row[std::clamp(column0 + k + i, 0, width - 1)]; };
-        for (const DiscSamples::Span& span : disc.spans)
-            for (int t = 0; t < span.count; ++t) sum += at(rowOf(span.j), span.first + t * step);
-        for (const DiscSamples::RimSample& sample : disc.rim) sum += sample.weight * at(rowOf(sample.j), sample.i);
-        return sum;
+    const auto clampedSums = [&](int k) {
+        for (int c = 0; c < Channels; ++c) {
+            float sum = 0;
+            const auto at = [&](int j, int i) { return rowOf(j)[size_t(c) * planeStride + size_t(std::clamp(column0 + k + i, 0, width - 1))]; };
+            for (const DiscSamples::Span& span : disc.spans)
+                for (int t = 0; t < span.count; ++t) sum += at(span.j, span.first + t * step);
+            for (const DiscSamples::RimSample& sample : disc.rim) sum += sample.weight * at(sample.j, sample.i);
+            sums[size_t(c) * sumsStride + size_t(k)] = sum;
+        }
     };
-    for (int k = 0; k < inner0; ++k) sums[k] = clampedSum(k);
-    for (int k = inner1; k < count; ++k) sums[k] = clampedSum(k);
+    for (int k = 0; k < inner0; ++k) clampedSums(k);
+    for (int k = inner1; k < count; ++k) clampedSums(k);
     if (inner0 == inner1) return;
+
+    // The full runs of the first pixels of each step, summed sample by sample: a vector of pixels
+    // at a time, and one by one where less than a vector is left.
+    const int running0 = std::min(inner0 + paddedToVectors(step), inner1);
+    const auto fullSums = [&](int k, auto zero) {
+        using Sum = decltype(zero);
+        Sum sum[Channels] = {};
+        for (const DiscSamples::Span& span : disc.spans) {
+            const float* row = rowOf(span.j) + column0 + k + span.first;
+            for (int t = 0; t < span.count; ++t)
+                #pragma GCC unroll 8
+                for (int c = 0; c < Channels; ++c) sum[c] += loadAs<Sum>(row + size_t(c) * planeStride + size_t(t * step));
+        }
+        #pragma GCC unroll 8
+        for (int c = 0; c < Channels; ++c) storeAs(sums + size_t(c) * sumsStride + size_t(k), sum[c]);
+    };
+    int k = inner0;
+    for (; k + kVectorLanes <= running0; k += kVectorLanes) fullSums(k, PlaneLanes{});
+    for (; k < running0; ++k) fullSums(k, 0.0f);
 
     // A row's full run moves one step with every step of the pixel: each sum is the one a step
     // before it, less the column that run leaves and plus the one it enters.
@@ -454,39 +495,41 @@ void discSums(const DiscSamples& disc, RowOf&& rowOf, int column0, int width, in
         const float* row = rowOf(span.j) + column0;
         edges.push_back({row + span.last(step), row + span.first - step});
     }
-    const int running0 = std::min(inner0 + step, inner1);
-    for (int k = inner0; k < running0; ++k) {
-        float sum = 0;
-        for (const DiscSamples::Span& span : disc.spans) {
-            const float* row = rowOf(span.j) + column0 + k;
-            for (int t = 0; t < span.count; ++t) sum += row[span.first + t * step];
-        }
-        sums[k] = sum;
-    }
-    int k = running0;
-    for (; k + kVectorLanes <= inner1; k += kVectorLanes) {
-        PlaneLanes change{};
-        for (const Edge& edge : edges) change += loadPlaneLanes(edge.entering + k) - loadPlaneLanes(edge.leaving + k);
-        storePlaneLanes(sums + k, change);
-    }
-    for (; k < inner1; ++k) {
-        float change = 0;
-        for (const Edge& edge : edges) change += edge.entering[k] - edge.leaving[k];
-        sums[k] = change;
-    }
-    for (k = running0; k < inner1; ++k) sums[k] += sums[k - step];
+    const auto changes = [&](int k, auto zero) {
+        using Sum = decltype(zero);
+        Sum change[Channels] = {};
+        for (const Edge& edge : edges)
+            #pragma GCC unroll 8
+            for (int c = 0; c < Channels; ++c)
+                change[c] += loadAs<Sum>(edge.entering + size_t(c) * planeStride + size_t(k)) - loadAs<Sum>(edge.leaving + size_t(c) * planeStride + size_t(k));
+        #pragma GCC unroll 8
+        for (int c = 0; c < Channels; ++c) storeAs(sums + size_t(c) * sumsStride + size_t(k), change[c]);
+    };
+    for (k = running0; k + kVectorLanes <= inner1; k += kVectorLanes) changes(k, PlaneLanes{});
+    for (; k < inner1; ++k) changes(k, 0.0f);
+    // The channels side by side, so that their chains of additions overlap.
+    for (k = running0; k < inner1; ++k)
+        #pragma GCC unroll 8
+        for (int c = 0; c < Channels; ++c) sums[size_t(c) * sumsStride + size_t(k)] += sums[size_t(c) * sumsStride + size_t(k - step)];
 
     std::vector<const float*> rimRows;
     rimRows.reserve(disc.rim.size());
     for (const DiscSamples::RimSample& sample : disc.rim) rimRows.push_back(rowOf(sample.j) + column0 + sample.i);
-    k = inner0;
-    for (; k + kVectorLanes <= inner1; k += kVectorLanes) {
-        PlaneLanes sum = loadPlaneLanes(sums + k);
-        for (size_t r = 0; r < rimRows.size(); ++r) sum += disc.rim[r].weight * loadPlaneLanes(rimRows[r] + k);
-        storePlaneLanes(sums + k, sum);
-    }
-    for (; k < inner1; ++k)
-        for (size_t r = 0; r < rimRows.size(); ++r) sums[k] += disc.rim[r].weight * rimRows[r][k];
+    const auto rimSums = [&](int k, auto zero) {
+        using Sum = decltype(zero);
+        Sum sum[Channels];
+        #pragma GCC unroll 8
+        for (int c = 0; c < Channels; ++c) sum[c] = loadAs<Sum>(sums + size_t(c) * sumsStride + size_t(k));
+        for (size_t r = 0; r < rimRows.size(); ++r) {
+            const float weight = disc.rim[r].weight;
+            #pragma GCC unroll 8
+            for (int c = 0; c < Channels; ++c) sum[c] += weight * loadAs<Sum>(rimRows[r] + size_t(c) * planeStride + size_t(k));
+        }
+        #pragma GCC unroll 8
+        for (int c = 0; c < Channels; ++c) storeAs(sums + size_t(c) * sumsStride + size_t(k), sum[c]);
+    };
+    for (k = inner0; k + kVectorLanes <= inner1; k += kVectorLanes) rimSums(k, PlaneLanes{});
+    for (; k < inner1; ++k) rimSums(k, 0.0f);
 }
 }  // namespace
 
@@ -503,8 +546,11 @@ void TavDepthOfFieldOperation::discRun(const TavCPURowPass& pass, int y, int x0,
     const int channels = weighed ? kWeighedChannels : kWeighedChannels - 1;
     const int padded = paddedToVectors(count);
     std::vector<float> sums(size_t(channels) * size_t(padded));
-    for (int c = 0; c < channels; ++c)
-        discSums(disc, [&](int j) { return image.row(c, planeY + j); }, column0, image.width(), count, sums.data() + size_t(c) * size_t(padded));
+    const auto firstPlaneRow = [&](int j) { return image.row(0, planeY + j); };
+    if (weighed)
+        discSums<kWeighedChannels>(disc, firstPlaneRow, image.channelStride(), column0, image.width(), count, sums.data(), size_t(padded));
+    else
+        discSums<kWeighedChannels - 1>(disc, firstPlaneRow, image.channelStride(), column0, image.width(), count, sums.data(), size_t(padded));
     const float* red = sums.data();
     const float* weightSums = red + 4 * padded;
     uint8_t* out = pass.target.row(y) + size_t(x0) * 4;

@@ -112,8 +112,10 @@ private:
         const float* row(int channel, int y) const
         {
             const int clamped = y < 0 ? 0 : y >= m_height ? m_height - 1 : y;
-            return m_values.data() + (size_t(channel) * size_t(m_height) + size_t(clamped)) * size_t(m_width);
+            return m_values.data() + size_t(channel) * channelStride() + size_t(clamped) * size_t(m_width);
         }
+        // Floats from a row of one channel to the same row of the next.
+        size_t channelStride() const { return size_t(m_height) * size_t(m_width); }
         int width() const { return m_width; }
         int originX() const { return m_originX; }
         int originY() const { return m_originY; }
