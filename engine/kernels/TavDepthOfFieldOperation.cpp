@@ -57,8 +57,12 @@ const uint8_t* pixelsOfSpan(const TavCPUPixels& pixels, int x, int y, int count,
 {
     const int column = x - pixels.originX, row = y - pixels.originY;
     if (column >= 0 && column + count <= pixels.width && row >= 0 && row < pixels.height) return pixels.row(row) + size_t(column) * 4;
+    // The row's first pixel repeated left of it, its own pixels, its last pixel repeated right of it.
     scratch.resize(size_t(count) * 4);
-    for (int k = 0; k < count; ++k) std::memcpy(scratch.data() + size_t(k) * 4, clampedPixel(pixels, x + k, y), 4);
+    const int before = std::clamp(-column, 0, count), inside = std::clamp(pixels.width - std::max(column, 0), 0, count - before);
+    for (int k = 0; k < before; ++k) std::memcpy(scratch.data() + size_t(k) * 4, clampedPixel(pixels, x, y), 4);
+    std::memcpy(scratch.data() + size_t(before) * 4, clampedPixel(pixels, x + before, y), size_t(inside) * 4);
+    for (int k = before + inside; k < count; ++k) std::memcpy(scratch.data() + size_t(k) * 4, clampedPixel(pixels, x + k, y), 4);
     return scratch.data();
 }
 
