@@ -51,10 +51,25 @@ bool TavDiffuseOperation::hasCPURowsForFormats(int64_t inputFormat, int64_t outp
 
 bool TavDiffuseOperation::prepareCPURows()
 {
+    using namespace TavNoiseLanes;
+    if (!outputStorage()) return false;
     m_amount = intParameter(kDiffuseAmount);
     // Without a seed each run draws its own, as the GL pass does.
     m_randomSeed = TavOperationParameters::contains(*this, kRandomSeed) ? floatParameter(kRandomSeed) : TavProcessRandom::randomFraction();
     m_levelShift = std::max(mipmapLevelOfInputStorage(), 1) - 1;
+    const TavCPUPixels output = TavCPUPixels::of(*outputStorage());
+    m_firstColumn = output.originX;
+    // Whole vectors of columns, so that the rows read a vector from any column of the output.
+    const size_t columns = size_t(output.width + kLanes);
+    m_distanceHashes.resize(columns);
+    m_directionHashes.resize(columns);
+    const float scale = float(1 << m_levelShift), seed = m_randomSeed;
+    for (size_t x = 0; x + kLanes <= columns; x += kLanes) {
+        const Floats px = (float(m_firstColumn + int(x)) + laneIndices() + 0.5f) * scale;
+        const Floats distance = coordinateHash(px * seed), direction = coordinateHash(2.0f * px * seed);
+        std::memcpy(m_distanceHashes.data() + x, &distance, sizeof distance);
+        std::memcpy(m_directionHashes.data() + x, &direction, sizeof direction);
+    }
     return true;
 }
 
@@ -77,9 +92,11 @@ void TavDiffuseOperation::processCPURow(const TavCPURowPass& pass, int y) const
     uint8_t* out = pass.target.row(y);
     for (int x = pass.area.x; x < pass.area.right(); x += kLanes) {
         const int gx = pass.target.originX + x;
-        const Floats px = (float(gx) + laneIndices() + 0.5f) * scale;
-        const Floats distance = pairHash(coordinateHash(px * seed), distanceHashY) * float(m_amount);
-        const Floats theta = pairHash(coordinateHash(2.0f * px * seed), directionHashY) * (2.0f * std::numbers::pi_v<float>);
+        Floats distanceHashX, directionHashX;
+        std::memcpy(&distanceHashX, m_distanceHashes.data() + (gx - m_firstColumn), sizeof distanceHashX);
+        std::memcpy(&directionHashX, m_directionHashes.data() + (gx - m_firstColumn), sizeof directionHashX);
+        const Floats distance = pairHash(distanceHashX, distanceHashY) * float(m_amount);
+        const Floats theta = pairHash(directionHashX, directionHashY) * (2.0f * std::numbers::pi_v<float>);
         const Ints dx = roundedAwayFromZero(distance * sine(theta + 0.5f * std::numbers::pi_v<float>));
         const Ints dy = roundedAwayFromZero(distance * sine(theta));
         const int count = std::min(kLanes, pass.area.right() - x);

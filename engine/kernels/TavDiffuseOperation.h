@@ -6,6 +6,8 @@
 
 #include "engine/kernels/TavStylizeOperation.h"
 
+#include <vector>
+
 class TavDiffuseOperation : public TavStylizeOperation {
 public:
     bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override;
@@ -26,4 +28,8 @@ private:
     float m_randomSeed = 0;
     // Document pixels per level pixel is 2 to this power.
     int m_levelShift = 0;
+    // The noise's hashes of the output's columns for the distance and for the direction, which
+    // every row shares (the output's first column lying at m_firstColumn of the level's grid).
+    std::vector<float> m_distanceHashes, m_directionHashes;
+    int m_firstColumn = 0;
 };
