@@ -144,8 +144,10 @@ void writeStraightPixels(const float* r, const float* g, const float* b, const f
         const auto covered = alpha > 0.0f;
         const PlaneLanes divisor = covered ? alpha : PlaneLanes{} + 1.0f;
         const auto straight = [&](const float* sum) { return TavPixelWords::fromFloat(covered ? loadPlaneLanes(sum + k) / divisor : PlaneLanes{}); };
-        const TavPixelWords::Words pixels =
-            straight(r) | straight(g) << 8 | straight(b) << 16 | TavPixelWords::fromFloat(alpha / weightAt(k)) << 24;
+        // A lane of no weight (beyond the pixels, or one the caller sets apart) divides by 1.
+        const PlaneLanes weights = weightAt(k);
+        const PlaneLanes opacity = alpha / (weights > 0.0f ? weights : PlaneLanes{} + 1.0f);
+        const TavPixelWords::Words pixels = straight(r) | straight(g) << 8 | straight(b) << 16 | TavPixelWords::fromFloat(opacity) << 24;
         std::memcpy(out + size_t(k) * 4, &pixels, size_t(std::min(kVectorLanes, count - k)) * 4);
     }
 }
