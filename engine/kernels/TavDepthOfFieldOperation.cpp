@@ -295,7 +295,8 @@ void TavDepthOfFieldOperation::FloatPlanes::setWeighedRow(int y, float bokeh, co
         storePlaneLanes(mutableRow(1, y) + x, wa * p.g, lanes);
         storePlaneLanes(mutableRow(2, y) + x, wa * p.b, lanes);
         storePlaneLanes(mutableRow(3, y) + x, wa, lanes);
-        storePlaneLanes(mutableRow(4, y) + x, weight, lanes);
+        // Without bokeh every weight is 1, which the discs know without reading it.
+        if (bokeh != 0) storePlaneLanes(mutableRow(4, y) + x, weight, lanes);
     });
 }
 

@@ -102,7 +102,7 @@ private:
     // Float planes of an image placed as the output, one per channel, rows beyond them their
     // nearest: the pre-blur along columns reads the first pass's pixels premultiplied (red, green,
     // blue, alpha), the discs the pixels' premultiplied colour and alpha weighed by their bokeh
-    // weight, and the weight (five planes).
+    // weight, and the weight (five planes; the last left unset without bokeh).
     class FloatPlanes {
     public:
         void placeLike(const TavCPUPixels& pixels, int channels);
