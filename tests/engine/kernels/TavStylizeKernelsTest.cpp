@@ -75,7 +75,8 @@ TEST(StylizeKernelTest, ParametersThatChangeNothingReturnTheInput)
 }
 
 // On the GL and in the CPU rows, whose noise has other bits: each takes pixels from at most the
-// amount away, as far on average as the other, and scatters overlapping tiles alike.
+// amount away (in document pixels at every level), as far on average as the other, and scatters
+// overlapping tiles alike.
 TEST(StylizeKernelTest, DiffuseTakesPixelsFromAtMostAmountAwayAndOneSeedScattersOverlappingTilesAlike)
 {
     const int amount = 6;
@@ -99,6 +100,14 @@ TEST(StylizeKernelTest, DiffuseTakesPixelsFromAtMostAmountAwayAndOneSeedScatters
             }
         EXPECT_GT(moved, 30000);
         meanDistance[rows] /= counted;
+        // At level 2 (painted in its own pixels) the amount is still in document pixels: half as
+        // many level pixels.
+        const Bytes level2 = tileOf(TavRect(0, 0, 200, 200), positional, stylize("TavDiffuseOperation", diffuse), 2);
+        for (int y = amount; y < 100 - amount; ++y)
+            for (int x = amount; x < 100 - amount; ++x) {
+                ASSERT_LE(std::abs(level2.at(x, y)[0] - x), amount / 2) << x << "," << y;
+                ASSERT_LE(std::abs(level2.at(x, y)[1] - y), amount / 2) << x << "," << y;
+            }
         // The same document pixels in a second tile of a layer placed elsewhere scatter alike.
         const auto shifted = [](int x, int y) { return positional(x + 600, y); };
         KernelGraph second(TavRect(-600, 0, 1200, 200), shifted, stylize("TavDiffuseOperation", diffuse));
