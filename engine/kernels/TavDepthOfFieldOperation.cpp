@@ -10,8 +10,9 @@
 #include <QSizeF>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 const bool tavDepthOfFieldOperationRegistered =
@@ -50,27 +51,105 @@ const uint8_t* clampedPixel(const TavCPUPixels& pixels, int x, int y)
     return pixels.row(row) + size_t(column) * 4;
 }
 
-// Calls body(pixelAt) with what gives the pixel of level column x + k of level row y, for k from
-// 0 to count − 1: the row itself where the pixels hold all of the span, else the nearest pixels.
-template <class Body>
-void withPixelsOfSpan(const TavCPUPixels& pixels, int x, int y, int count, Body&& body)
+// The straight 8-bit pixels of level columns x … x + count − 1 of level row y side by side: in the
+// pixels' own row where it holds all of them, else the nearest pixels copied into scratch.
+const uint8_t* pixelsOfSpan(const TavCPUPixels& pixels, int x, int y, int count, std::vector<uint8_t>& scratch)
 {
     const int column = x - pixels.originX, row = y - pixels.originY;
-    if (column >= 0 && column + count <= pixels.width && row >= 0 && row < pixels.height) {
-        const uint8_t* first = pixels.row(row) + size_t(column) * 4;
-        body([first](int k) { return first + size_t(k) * 4; });
-    } else {
-        body([&pixels, x, y](int k) { return clampedPixel(pixels, x + k, y); });
+    if (column >= 0 && column + count <= pixels.width && row >= 0 && row < pixels.height) return pixels.row(row) + size_t(column) * 4;
+    // The row's first pixel repeated left of it, its own pixels, its last pixel repeated right of it.
+    scratch.resize(size_t(count) * 4);
+    const int before = std::clamp(-column, 0, count), inside = std::clamp(pixels.width - std::max(column, 0), 0, count - before);
+    for (int k = 0; k < before; ++k) std::memcpy(scratch.data() + size_t(k) * 4, clampedPixel(pixels, x, y), 4);
+    std::memcpy(scratch.data() + size_t(before) * 4, clampedPixel(pixels, x + before, y), size_t(inside) * 4);
+    for (int k = before + inside; k < count; ++k) std::memcpy(scratch.data() + size_t(k) * 4, clampedPixel(pixels, x + k, y), 4);
+    return scratch.data();
+}
+
+using PlaneLanes = TavPixelWords::Floats;
+constexpr int kVectorLanes = TavPixelWords::kLanes;
+
+// count rounded up to whole vectors.
+int paddedToVectors(int count) { return (count + kVectorLanes - 1) / kVectorLanes * kVectorLanes; }
+
+[[gnu::always_inline]] inline PlaneLanes loadPlaneLanes(const float* p)
+{
+    PlaneLanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+// The first lanes of v at p: a whole vector's store where lanes is a constant of the vector's lanes.
+template <class Count = std::integral_constant<int, kVectorLanes>>
+[[gnu::always_inline]] inline void storePlaneLanes(float* p, PlaneLanes v, Count lanes = {})
+{
+    std::memcpy(p, &v, size_t(int(lanes)) * sizeof(float));
+}
+
+// One float or a vector of them, as Sum is.
+template <class Sum>
+[[gnu::always_inline]] inline Sum loadAs(const float* p)
+{
+    if constexpr (std::is_same_v<Sum, float>) return *p;
+    else return loadPlaneLanes(p);
+}
+template <class Sum>
+[[gnu::always_inline]] inline void storeAs(float* p, Sum v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// The channels of straight 8-bit pixels, 0 … 1, a vector of pixels at a time.
+struct PixelChannels {
+    PlaneLanes r, g, b, a;
+};
+
+// Calls body(x, channels, lanes) for the count pixels at pixels, a vector of them at a time, the
+// last one padded with clear pixels: lanes of them are the pixels' (a compile-time count for the
+// whole vectors).
+template <class Body>
+void forPixelVectors(const uint8_t* pixels, int count, Body&& body)
+{
+    const auto channelsOf = [](TavPixelWords::Words w) {
+        return PixelChannels{TavPixelWords::toFloat(w & 0xffu), TavPixelWords::toFloat(w >> 8 & 0xffu), TavPixelWords::toFloat(w >> 16 & 0xffu),
+                             TavPixelWords::toFloat(w >> 24)};
+    };
+    int x = 0;
+    for (; x + kVectorLanes <= count; x += kVectorLanes) body(x, channelsOf(TavPixelWords::load(pixels + size_t(x) * 4)), std::integral_constant<int, kVectorLanes>{});
+    if (x < count) {
+        TavPixelWords::Words w{};
+        std::memcpy(&w, pixels + size_t(x) * 4, size_t(count - x) * 4);
+        body(x, channelsOf(w), count - x);
     }
 }
 
-void writeStraight(uint8_t* out, float r, float g, float b, float alpha)
+// Premultiplied red, green and blue and the alpha of the pixels into the four planes.
+void premultipliedFloats(const uint8_t* pixels, int count, float* const planes[4])
 {
-    // Sums of premultiplied colour: without alpha there is no colour to recover.
-    const bool covered = alpha > 0;
-    out[0] = TavUnorm8::fromFloat(covered ? r / alpha : 0);
-    out[1] = TavUnorm8::fromFloat(covered ? g / alpha : 0);
-    out[2] = TavUnorm8::fromFloat(covered ? b / alpha : 0);
+    forPixelVectors(pixels, count, [&](int x, const PixelChannels& p, auto lanes) {
+        storePlaneLanes(planes[0] + x, p.a * p.r, lanes);
+        storePlaneLanes(planes[1] + x, p.a * p.g, lanes);
+        storePlaneLanes(planes[2] + x, p.a * p.b, lanes);
+        storePlaneLanes(planes[3] + x, p.a, lanes);
+    });
+}
+
+// Straight 8-bit pixels from sums of premultiplied colour and alpha over vectors of pixels (each
+// array padded to whole vectors), the alpha divided by weightAt(k) for pixels k … k + lanes − 1.
+template <class WeightAt>
+void writeStraightPixels(const float* r, const float* g, const float* b, const float* alphaSum, int count, WeightAt&& weightAt, uint8_t* out)
+{
+    for (int k = 0; k < count; k += kVectorLanes) {
+        const PlaneLanes alpha = loadPlaneLanes(alphaSum + k);
+        // Without alpha there is no colour to recover.
+        const auto covered = alpha > 0.0f;
+        const PlaneLanes divisor = covered ? alpha : PlaneLanes{} + 1.0f;
+        const auto straight = [&](const float* sum) { return TavPixelWords::fromFloat(covered ? loadPlaneLanes(sum + k) / divisor : PlaneLanes{}); };
+        // A lane of no weight (beyond the pixels, or one the caller sets apart) divides by 1.
+        const PlaneLanes weights = weightAt(k);
+        const PlaneLanes opacity = alpha / (weights > 0.0f ? weights : PlaneLanes{} + 1.0f);
+        const TavPixelWords::Words pixels = straight(r) | straight(g) << 8 | straight(b) << 16 | TavPixelWords::fromFloat(opacity) << 24;
+        std::memcpy(out + size_t(k) * 4, &pixels, size_t(std::min(kVectorLanes, count - k)) * 4);
+    }
 }
 }  // namespace
 
@@ -197,41 +276,28 @@ void TavDepthOfFieldOperation::FloatPlanes::placeLike(const TavCPUPixels& pixels
     m_height = pixels.height;
     m_originX = pixels.originX;
     m_originY = pixels.originY;
-    m_values.resize(size_t(channels) * size_t(m_width) * size_t(m_height));
+    // Room for a whole vector read from the end of the last row.
+    m_values.resize(size_t(channels) * size_t(m_width) * size_t(m_height) + size_t(kVectorLanes));
 }
 
-template <class PixelAt>
-void TavDepthOfFieldOperation::FloatPlanes::setPremultipliedRow(int y, PixelAt&& pixelAt)
+void TavDepthOfFieldOperation::FloatPlanes::setPremultipliedRow(int y, const uint8_t* pixels)
 {
-    float* r = mutableRow(0, y);
-    float* g = mutableRow(1, y);
-    float* b = mutableRow(2, y);
-    float* a = mutableRow(3, y);
-    for (int x = 0; x < m_width; ++x) {
-        const uint8_t* p = pixelAt(x);
-        a[x] = TavUnorm8::toFloat(p[3]);
-        r[x] = a[x] * TavUnorm8::toFloat(p[0]);
-        g[x] = a[x] * TavUnorm8::toFloat(p[1]);
-        b[x] = a[x] * TavUnorm8::toFloat(p[2]);
-    }
+    float* const planes[4] = {mutableRow(0, y), mutableRow(1, y), mutableRow(2, y), mutableRow(3, y)};
+    premultipliedFloats(pixels, m_width, planes);
 }
 
-template <class PixelAt>
-void TavDepthOfFieldOperation::FloatPlanes::setWeighedRow(int y, float bokeh, PixelAt&& pixelAt)
+void TavDepthOfFieldOperation::FloatPlanes::setWeighedRow(int y, float bokeh, const uint8_t* pixels)
 {
-    float* planes[kWeighedChannels];
-    for (int c = 0; c < kWeighedChannels; ++c) planes[c] = mutableRow(c, y);
-    for (int x = 0; x < m_width; ++x) {
-        const uint8_t* p = pixelAt(x);
-        const float r = TavUnorm8::toFloat(p[0]), g = TavUnorm8::toFloat(p[1]), b = TavUnorm8::toFloat(p[2]);
-        const float weight = bokehWeight(0.299f * r + 0.587f * g + 0.114f * b, bokeh);
-        const float wa = weight * TavUnorm8::toFloat(p[3]);
-        planes[0][x] = wa * r;
-        planes[1][x] = wa * g;
-        planes[2][x] = wa * b;
-        planes[3][x] = wa;
-        planes[4][x] = weight;
-    }
+    forPixelVectors(pixels, m_width, [&](int x, const PixelChannels& p, auto lanes) {
+        const PlaneLanes weight = bokehWeight(0.299f * p.r + 0.587f * p.g + 0.114f * p.b, bokeh);
+        const PlaneLanes wa = weight * p.a;
+        storePlaneLanes(mutableRow(0, y) + x, wa * p.r, lanes);
+        storePlaneLanes(mutableRow(1, y) + x, wa * p.g, lanes);
+        storePlaneLanes(mutableRow(2, y) + x, wa * p.b, lanes);
+        storePlaneLanes(mutableRow(3, y) + x, wa, lanes);
+        // Without bokeh every weight is 1, which the discs know without reading it.
+        if (bokeh != 0) storePlaneLanes(mutableRow(4, y) + x, weight, lanes);
+    });
 }
 
 bool TavDepthOfFieldOperation::prepareCPURows()
@@ -272,46 +338,44 @@ void TavDepthOfFieldOperation::preBlurRow(const TavCPURowPass& pass, int y) cons
     const bool alongRow = pass.pass == 1;
     const int gy = pass.target.originY + y;
     const int columns = pass.target.width;
-    // The premultiplied pixels the taps read: along a row the source's row and width pixels
-    // beyond either end, along columns the first pass's rows above and below.
-    std::array<std::vector<float>, 4> row;
-    std::array<std::vector<float>, 4> sums;
-    for (auto& sum : sums) sum.assign(size_t(columns), 0.0f);
+    std::vector<uint8_t> scratch;
+    // Along a row the taps read the source's row premultiplied, width pixels beyond either end
+    // (and a vector's room beyond that), along columns the first pass's rows above and below.
+    const int span = columns + 2 * width + kVectorLanes;
+    std::vector<float> row(alongRow ? size_t(span) * 4 : 0);
     if (alongRow) {
-        for (auto& channel : row) channel.resize(size_t(columns + 2 * width));
-        withPixelsOfSpan(pass.source, pass.target.originX - width, gy, columns + 2 * width, [&](auto pixelAt) {
-            for (int t = 0; t < columns + 2 * width; ++t) {
-                const uint8_t* p = pixelAt(t);
-                const float a = TavUnorm8::toFloat(p[3]);
-                for (int c = 0; c < 3; ++c) row[size_t(c)][size_t(t)] = a * TavUnorm8::toFloat(p[c]);
-                row[3][size_t(t)] = a;
-            }
-        });
+        float* const planes[4] = {row.data(), row.data() + span, row.data() + 2 * span, row.data() + 3 * span};
+        premultipliedFloats(pixelsOfSpan(pass.source, pass.target.originX - width, gy, columns + 2 * width, scratch), columns + 2 * width, planes);
     }
+    const auto taps = [&](int c, int i) { return alongRow ? row.data() + size_t(c) * size_t(span) + width + i : m_rowBlurredPlanes.row(c, y + i); };
     float weights = 0;
-    for (int i = -width; i <= width; ++i) {
-        const float w = m_preBlurTaps[size_t(std::abs(i))];
-        weights += w;
-        for (size_t c = 0; c < 4; ++c) {
-            const float* in = alongRow ? row[c].data() + width + i : m_rowBlurredPlanes.row(int(c), y + i);
-            float* sum = sums[c].data();
-            for (int x = 0; x < columns; ++x) sum[x] += w * in[x];
+    for (int i = -width; i <= width; ++i) weights += m_preBlurTaps[size_t(std::abs(i))];
+    // Over the area, the centre's tap and then the mirrored pairs, a vector of pixels at a time.
+    const int count = pass.area.width, padded = paddedToVectors(count);
+    std::vector<float> sums(size_t(padded) * 4);
+    for (int c = 0; c < 4; ++c) {
+        const float* centre = taps(c, 0) + pass.area.x;
+        std::vector<std::pair<const float*, const float*>> pairs;
+        for (int i = 1; i <= width; ++i) pairs.emplace_back(taps(c, -i) + pass.area.x, taps(c, i) + pass.area.x);
+        for (int k = 0; k < count; k += kVectorLanes) {
+            PlaneLanes sum = m_preBlurTaps[0] * loadPlaneLanes(centre + k);
+            for (int i = 1; i <= width; ++i) {
+                const auto& [before, after] = pairs[size_t(i - 1)];
+                sum += m_preBlurTaps[size_t(i)] * (loadPlaneLanes(before + k) + loadPlaneLanes(after + k));
+            }
+            storePlaneLanes(sums.data() + size_t(c) * size_t(padded) + k, sum / weights);
         }
     }
-    uint8_t* out = pass.target.row(y) + size_t(pass.area.x) * 4;
-    for (int x = pass.area.x; x < pass.area.right(); ++x, out += 4) {
-        const float alpha = sums[3][size_t(x)] / weights;
-        writeStraight(out, sums[0][size_t(x)] / weights, sums[1][size_t(x)] / weights, sums[2][size_t(x)] / weights, alpha);
-        out[3] = TavUnorm8::fromFloat(alpha);
-    }
+    const float* red = sums.data();
+    writeStraightPixels(red, red + padded, red + 2 * padded, red + 3 * padded, count, [](int) { return PlaneLanes{} + 1.0f; },
+                        pass.target.row(y) + size_t(pass.area.x) * 4);
     // What the next pass reads: the row as it was written, and for the discs the source under it.
     const uint8_t* done = pass.target.row(y);
-    const auto writtenPixel = [done](int x) { return done + size_t(x) * 4; };
     if (alongRow) {
-        m_rowBlurredPlanes.setPremultipliedRow(y, writtenPixel);
-        withPixelsOfSpan(m_source, pass.target.originX, gy, columns, [&](auto pixelAt) { m_sourcePlanes.setWeighedRow(y, m_bokeh, pixelAt); });
+        m_rowBlurredPlanes.setPremultipliedRow(y, done);
+        m_sourcePlanes.setWeighedRow(y, m_bokeh, pixelsOfSpan(m_source, pass.target.originX, gy, columns, scratch));
     } else {
-        m_preBlurredPlanes.setWeighedRow(y, m_bokeh, writtenPixel);
+        m_preBlurredPlanes.setWeighedRow(y, m_bokeh, done);
     }
 }
 
@@ -340,50 +404,166 @@ void TavDepthOfFieldOperation::discRow(const TavCPURowPass& pass, int y) const
     }
 }
 
-// Pixels of a disc run summed together: few enough that their sums stay in vector registers
-// over all the offsets.
-constexpr size_t kDiscBlock = 64;
+namespace {
+// The samples of a disc plan, lattice row by lattice row: in each row the columns that weigh
+// fully, first, first + step, … (a run, as the distance grows with the column's), and the rim's
+// lighter samples beside them.
+struct DiscSamples {
+    struct Span {
+        int j = 0, first = 0, count = 0;
+        int last(int step) const { return first + (count - 1) * step; }
+    };
+    struct RimSample {
+        int i = 0, j = 0;
+        float weight = 0;
+    };
+    std::vector<Span> spans;
+    std::vector<RimSample> rim;
+    int step = 1;
+    float weightSum = 0;
+    // The smallest and largest column offset of any sample.
+    int left = 0, right = 0;
+
+    explicit DiscSamples(const TavDepthOfFieldSampling& plan) : step(plan.step), left(plan.n), right(-plan.n)
+    {
+        for (int j = -plan.n; j <= plan.n; j += plan.step) {
+            Span span{j, 0, 0};
+            for (int i = -plan.n; i <= plan.n; i += plan.step) {
+                const float delta = std::sqrt(float(i * i + j * j));
+                if (delta > plan.maxOffset) continue;
+                left = std::min(left, i);
+                right = std::max(right, i);
+                if (delta > plan.maxOffset - 1) {
+                    // A soft rim one pixel wide.
+                    rim.push_back({i, j, 1 - (delta - plan.maxOffset + 1)});
+                    weightSum += rim.back().weight;
+                } else {
+                    if (span.count++ == 0) span.first = i;
+                    weightSum += 1;
+                }
+            }
+            if (span.count > 0) spans.push_back(span);
+        }
+    }
+};
+
+// Sums of the samples of Channels planes for the pixels k = 0 … count − 1 of a run: sample (i, j)
+// of pixel k at column column0 + k + i of row rowOf(j) of the first plane, each next plane
+// planeStride floats on, its sums sumsStride floats after the last one's.
+template <int Channels, class RowOf>
+void discSums(const DiscSamples& disc, RowOf&& rowOf, size_t planeStride, int column0, int width, int count, float* sums, size_t sumsStride)
+{
+    // Pixels whose samples all lie within the row.
+    const int inner0 = std::clamp(-disc.left - column0, 0, count);
+    const int inner1 = std::clamp(width - disc.right - column0, inner0, count);
+    const int step = disc.step;
+    const auto clampedSums = [&](int k) {
+        for (int c = 0; c < Channels; ++c) {
+            float sum = 0;
+            const auto at = [&](int j, int i) { return rowOf(j)[size_t(c) * planeStride + size_t(std::clamp(column0 + k + i, 0, width - 1))]; };
+            for (const DiscSamples::Span& span : disc.spans)
+                for (int t = 0; t < span.count; ++t) sum += at(span.j, span.first + t * step);
+            for (const DiscSamples::RimSample& sample : disc.rim) sum += sample.weight * at(sample.j, sample.i);
+            sums[size_t(c) * sumsStride + size_t(k)] = sum;
+        }
+    };
+    for (int k = 0; k < inner0; ++k) clampedSums(k);
+    for (int k = inner1; k < count; ++k) clampedSums(k);
+    if (inner0 == inner1) return;
+
+    // The full runs of the first pixels of each step, summed sample by sample: a vector of pixels
+    // at a time, and one by one where less than a vector is left.
+    const int running0 = std::min(inner0 + paddedToVectors(step), inner1);
+    const auto fullSums = [&](int k, auto zero) {
+        using Sum = decltype(zero);
+        Sum sum[Channels] = {};
+        for (const DiscSamples::Span& span : disc.spans) {
+            const float* row = rowOf(span.j) + column0 + k + span.first;
+            for (int t = 0; t < span.count; ++t)
+                #pragma GCC unroll 8
+                for (int c = 0; c < Channels; ++c) sum[c] += loadAs<Sum>(row + size_t(c) * planeStride + size_t(t * step));
+        }
+        #pragma GCC unroll 8
+        for (int c = 0; c < Channels; ++c) storeAs(sums + size_t(c) * sumsStride + size_t(k), sum[c]);
+    };
+    int k = inner0;
+    for (; k + kVectorLanes <= running0; k += kVectorLanes) fullSums(k, PlaneLanes{});
+    for (; k < running0; ++k) fullSums(k, 0.0f);
+
+    // A row's full run moves one step with every step of the pixel: each sum is the one a step
+    // before it, less the column that run leaves and plus the one it enters.
+    struct Edge {
+        const float* entering;
+        const float* leaving;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(disc.spans.size());
+    for (const DiscSamples::Span& span : disc.spans) {
+        const float* row = rowOf(span.j) + column0;
+        edges.push_back({row + span.last(step), row + span.first - step});
+    }
+    const auto changes = [&](int k, auto zero) {
+        using Sum = decltype(zero);
+        Sum change[Channels] = {};
+        for (const Edge& edge : edges)
+            #pragma GCC unroll 8
+            for (int c = 0; c < Channels; ++c)
+                change[c] += loadAs<Sum>(edge.entering + size_t(c) * planeStride + size_t(k)) - loadAs<Sum>(edge.leaving + size_t(c) * planeStride + size_t(k));
+        #pragma GCC unroll 8
+        for (int c = 0; c < Channels; ++c) storeAs(sums + size_t(c) * sumsStride + size_t(k), change[c]);
+    };
+    for (k = running0; k + kVectorLanes <= inner1; k += kVectorLanes) changes(k, PlaneLanes{});
+    for (; k < inner1; ++k) changes(k, 0.0f);
+    // The channels side by side, so that their chains of additions overlap.
+    for (k = running0; k < inner1; ++k)
+        #pragma GCC unroll 8
+        for (int c = 0; c < Channels; ++c) sums[size_t(c) * sumsStride + size_t(k)] += sums[size_t(c) * sumsStride + size_t(k - step)];
+
+    std::vector<const float*> rimRows;
+    rimRows.reserve(disc.rim.size());
+    for (const DiscSamples::RimSample& sample : disc.rim) rimRows.push_back(rowOf(sample.j) + column0 + sample.i);
+    const auto rimSums = [&](int k, auto zero) {
+        using Sum = decltype(zero);
+        Sum sum[Channels];
+        #pragma GCC unroll 8
+        for (int c = 0; c < Channels; ++c) sum[c] = loadAs<Sum>(sums + size_t(c) * sumsStride + size_t(k));
+        for (size_t r = 0; r < rimRows.size(); ++r) {
+            const float weight = disc.rim[r].weight;
+            #pragma GCC unroll 8
+            for (int c = 0; c < Channels; ++c) sum[c] += weight * loadAs<Sum>(rimRows[r] + size_t(c) * planeStride + size_t(k));
+        }
+        #pragma GCC unroll 8
+        for (int c = 0; c < Channels; ++c) storeAs(sums + size_t(c) * sumsStride + size_t(k), sum[c]);
+    };
+    for (k = inner0; k + kVectorLanes <= inner1; k += kVectorLanes) rimSums(k, PlaneLanes{});
+    for (; k < inner1; ++k) rimSums(k, 0.0f);
+}
+}  // namespace
 
 void TavDepthOfFieldOperation::discRun(const TavCPURowPass& pass, int y, int x0, int x1, const TavDepthOfFieldSampling& plan) const
 {
     const FloatPlanes& image = plan.preBlurred ? m_preBlurredPlanes : m_sourcePlanes;
+    const DiscSamples disc(plan);
     const int gy = pass.target.originY + y;
     const int planeY = gy - image.originY();
-    TavCPURows::inVectorBlocks<kDiscBlock>(size_t(x1 - x0), [&](size_t first, auto count) {
-        const int planeX = pass.target.originX + x0 + int(first) - image.originX();
-        std::array<std::array<float, kDiscBlock>, kWeighedChannels> sums{};
-        for (int j = -plan.n; j <= plan.n; j += plan.step) {
-            const float* rows[kWeighedChannels];
-            for (int c = 0; c < kWeighedChannels; ++c) rows[c] = image.row(c, planeY + j);
-            for (int i = -plan.n; i <= plan.n; i += plan.step) {
-                const float delta = std::sqrt(float(i * i + j * j));
-                if (delta > plan.maxOffset) continue;
-                // A soft rim one pixel wide.
-                const float rim = delta > plan.maxOffset - 1 ? 1 - (delta - plan.maxOffset + 1) : 1;
-                const int column = planeX + i;
-                if (column >= 0 && column + int(count) <= image.width()) {
-                    for (int c = 0; c < kWeighedChannels; ++c) {
-                        const float* in = rows[c] + column;
-                        float* sum = sums[size_t(c)].data();
-                        for (size_t k = 0; k < count; ++k) sum[k] += rim * in[k];
-                    }
-                } else {
-                    for (size_t k = 0; k < count; ++k) {
-                        const int clamped = std::clamp(column + int(k), 0, image.width() - 1);
-                        for (int c = 0; c < kWeighedChannels; ++c) sums[size_t(c)][k] += rim * rows[c][clamped];
-                    }
-                }
-            }
-        }
-        uint8_t* out = pass.target.row(y) + size_t(x0 + int(first)) * 4;
-        for (size_t k = 0; k < count; ++k, out += 4) {
-            const float weights = sums[4][k];
-            if (!(weights > 0)) {
-                std::copy_n(clampedPixel(m_source, pass.target.originX + x0 + int(first + k), gy), 4, out);
-                continue;
-            }
-            writeStraight(out, sums[0][k], sums[1][k], sums[2][k], sums[3][k]);
-            out[3] = TavUnorm8::fromFloat(sums[3][k] / weights);
-        }
-    });
+    const int column0 = pass.target.originX + x0 - image.originX();
+    const int count = x1 - x0;
+    // Without bokeh every sample weighs 1 in the weight plane.
+    const bool weighed = m_bokeh != 0;
+    const int channels = weighed ? kWeighedChannels : kWeighedChannels - 1;
+    const int padded = paddedToVectors(count);
+    std::vector<float> sums(size_t(channels) * size_t(padded));
+    const auto firstPlaneRow = [&](int j) { return image.row(0, planeY + j); };
+    if (weighed)
+        discSums<kWeighedChannels>(disc, firstPlaneRow, image.channelStride(), column0, image.width(), count, sums.data(), size_t(padded));
+    else
+        discSums<kWeighedChannels - 1>(disc, firstPlaneRow, image.channelStride(), column0, image.width(), count, sums.data(), size_t(padded));
+    const float* red = sums.data();
+    const float* weightSums = red + 4 * padded;
+    uint8_t* out = pass.target.row(y) + size_t(x0) * 4;
+    writeStraightPixels(red, red + padded, red + 2 * padded, red + 3 * padded, count,
+                        [&](int k) { return weighed ? loadPlaneLanes(weightSums + k) : PlaneLanes{} + disc.weightSum; }, out);
+    // A disc of no weight keeps the source pixel.
+    for (int k = 0; k < count; ++k)
+        if (!((weighed ? weightSums[k] : disc.weightSum) > 0)) std::copy_n(clampedPixel(m_source, pass.target.originX + x0 + k, gy), 4, out + size_t(k) * 4);
 }

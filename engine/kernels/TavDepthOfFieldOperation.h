@@ -57,8 +57,13 @@ public:
     static constexpr float kSharpRadius = 0.01f;
     // The pre-blur's half width in level pixels.
     static int preBlurWidth(bool highestQuality) { return highestQuality ? 3 : 8; }
-    // The weight of a sample of straight luminance lum (0 … 1) against a black one.
-    static float bokehWeight(float lum, float bokeh) { return 1.0f + lum * bokeh * 10.0f; }
+    // The weight of a sample of straight luminance lum (0 … 1) against a black one (lane by lane
+    // for a vector of luminances).
+    template <class Luminance>
+    static Luminance bokehWeight(Luminance lum, float bokeh)
+    {
+        return 1.0f + lum * bokeh * 10.0f;
+    }
 
     int processingPhases() const override { return 3; }
     bool needsOriginalStorageInAllPhases() const override { return true; }
@@ -97,20 +102,20 @@ private:
     // Float planes of an image placed as the output, one per channel, rows beyond them their
     // nearest: the pre-blur along columns reads the first pass's pixels premultiplied (red, green,
     // blue, alpha), the discs the pixels' premultiplied colour and alpha weighed by their bokeh
-    // weight, and the weight (five planes).
+    // weight, and the weight (five planes; the last left unset without bokeh).
     class FloatPlanes {
     public:
         void placeLike(const TavCPUPixels& pixels, int channels);
-        // Row y from the straight 8-bit pixels pixelAt(x) gives for its columns.
-        template <class PixelAt>
-        void setPremultipliedRow(int y, PixelAt&& pixelAt);
-        template <class PixelAt>
-        void setWeighedRow(int y, float bokeh, PixelAt&& pixelAt);
+        // Row y from the straight 8-bit pixels of its columns.
+        void setPremultipliedRow(int y, const uint8_t* pixels);
+        void setWeighedRow(int y, float bokeh, const uint8_t* pixels);
         const float* row(int channel, int y) const
         {
             const int clamped = y < 0 ? 0 : y >= m_height ? m_height - 1 : y;
-            return m_values.data() + (size_t(channel) * size_t(m_height) + size_t(clamped)) * size_t(m_width);
+            return m_values.data() + size_t(channel) * channelStride() + size_t(clamped) * size_t(m_width);
         }
+        // Floats from a row of one channel to the same row of the next.
+        size_t channelStride() const { return size_t(m_height) * size_t(m_width); }
         int width() const { return m_width; }
         int originX() const { return m_originX; }
         int originY() const { return m_originY; }

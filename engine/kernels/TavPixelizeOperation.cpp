@@ -60,23 +60,29 @@ int cellStart(int p, int side)
     return (p >= 0 ? p / side : -((-p + side - 1) / side)) * side;
 }
 
-// The premultiplied sum of a cell as one straight 8-bit pixel of its mean alpha.
-void writeMean(const float sum[4], int count, uint8_t* out)
-{
-    if (sum[3] <= 0) {
-        std::memset(out, 0, 4);
-        return;
-    }
-    for (int c = 0; c < 3; ++c) out[c] = TavUnorm8::fromFloat(sum[c] / sum[3]);
-    out[3] = TavUnorm8::fromFloat(sum[3] / float(count));
-}
+// The premultiplied sums of a cell's pixels in whole numbers, exact: colour times alpha (0 … 255²
+// a pixel) and alpha.
+struct CellSums {
+    uint64_t colour[3] = {0, 0, 0};
+    uint64_t alpha = 0;
 
-void addPremultiplied(const uint8_t* p, float sum[4])
-{
-    const float a = TavUnorm8::toFloat(p[3]);
-    for (int c = 0; c < 3; ++c) sum[c] += TavUnorm8::toFloat(p[c]) * a;
-    sum[3] += a;
-}
+    void add(const uint8_t* p)
+    {
+        const uint64_t a = p[3];
+        for (int c = 0; c < 3; ++c) colour[c] += p[c] * a;
+        alpha += a;
+    }
+    // The cell as one straight 8-bit pixel of its mean alpha, each channel rounded half up.
+    void writeMean(int count, uint8_t* out) const
+    {
+        if (alpha == 0) {
+            std::memset(out, 0, 4);
+            return;
+        }
+        for (int c = 0; c < 3; ++c) out[c] = uint8_t((colour[c] + alpha / 2) / alpha);
+        out[3] = uint8_t((alpha + uint64_t(count) / 2) / uint64_t(count));
+    }
+};
 
 }  // namespace
 
@@ -100,27 +106,37 @@ void TavPixelizeOperation::averageAlongRow(const TavCPURowPass& pass, int y, int
     uint8_t* out = pass.target.row(y);
     for (int x = pass.area.x; x < pass.area.right();) {
         const int start = cellStart(pass.target.originX + x, side);
-        float sum[4] = {0, 0, 0, 0};
-        for (int i = start; i < start + side; ++i) addPremultiplied(in + size_t(std::clamp(i - source.originX, 0, source.width - 1)) * 4, sum);
+        CellSums sums;
+        for (int i = start; i < start + side; ++i) sums.add(in + size_t(std::clamp(i - source.originX, 0, source.width - 1)) * 4);
         uint8_t mean[4];
-        writeMean(sum, side, mean);
+        sums.writeMean(side, mean);
         const int end = std::min(pass.area.right(), start + side - pass.target.originX);
         for (; x < end; ++x) std::memcpy(out + size_t(x) * 4, mean, 4);
     }
 }
 
+// The first pass leaves every column of one of its cells alike in every row: columns whose
+// source columns lie in one such cell share one sum of the cell's rows.
 void TavPixelizeOperation::averageAlongColumns(const TavCPURowPass& pass, int y, int side) const
 {
     const TavCPUPixels& source = pass.source;
     const int start = cellStart(pass.target.originY + y, side);
-    const int width = pass.area.width;
-    std::vector<float> sums(size_t(width) * 4, 0.0f);
+    const int rowSide = cellSide(1);
     const int dx = pass.target.originX - source.originX;
-    for (int j = start; j < start + side; ++j) {
-        const uint8_t* in = source.row(std::clamp(j - source.originY, 0, source.height - 1));
-        for (int i = 0; i < width; ++i)
-            addPremultiplied(in + size_t(std::clamp(pass.area.x + i + dx, 0, source.width - 1)) * 4, &sums[size_t(i) * 4]);
+    std::vector<const uint8_t*> rows(static_cast<size_t>(side));
+    for (int j = 0; j < side; ++j) rows[size_t(j)] = source.row(std::clamp(start + j - source.originY, 0, source.height - 1));
+    uint8_t* out = pass.target.row(y);
+    for (int x = pass.area.x; x < pass.area.right();) {
+        const int column = std::clamp(x + dx, 0, source.width - 1);
+        int end = x + 1;
+        if (rowSide > 0) {
+            const int lastColumn = std::min(source.width - 1, cellStart(source.originX + column, rowSide) + rowSide - 1 - source.originX);
+            end = lastColumn == source.width - 1 ? pass.area.right() : std::clamp(lastColumn - dx + 1, x + 1, pass.area.right());
+        }
+        CellSums sums;
+        for (const uint8_t* row : rows) sums.add(row + size_t(column) * 4);
+        uint8_t mean[4];
+        sums.writeMean(side, mean);
+        for (; x < end; ++x) std::memcpy(out + size_t(x) * 4, mean, 4);
     }
-    uint8_t* out = pass.target.row(y) + size_t(pass.area.x) * 4;
-    for (int i = 0; i < width; ++i) writeMean(&sums[size_t(i) * 4], side, out + size_t(i) * 4);
 }

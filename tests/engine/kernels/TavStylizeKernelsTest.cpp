@@ -74,31 +74,52 @@ TEST(StylizeKernelTest, ParametersThatChangeNothingReturnTheInput)
     }
 }
 
+// On the GL and in the CPU rows, whose noise has other bits: each takes pixels from at most the
+// amount away (in document pixels at every level), as far on average as the other, and scatters
+// overlapping tiles alike.
 TEST(StylizeKernelTest, DiffuseTakesPixelsFromAtMostAmountAwayAndOneSeedScattersOverlappingTilesAlike)
 {
     const int amount = 6;
     const Parameters diffuse{{"amount", amount}, {"randomSeed", 0.618}, {"edgeMode", 2}};
-    const Bytes out = tileOf(TavRect(0, 0, 200, 200), positional, stylize("TavDiffuseOperation", diffuse));
-    int moved = 0;
-    for (int y = amount; y < 200 - amount; ++y)
-        for (int x = amount; x < 200 - amount; ++x) {
-            const Pixel p = out.at(x, y);
-            const int dx = p[0] - x, dy = p[1] - y;
-            ASSERT_LE(std::abs(dx), amount) << x << "," << y;
-            ASSERT_LE(std::abs(dy), amount) << x << "," << y;
-            ASSERT_LE(std::hypot(dx, dy), amount + std::sqrt(0.5)) << x << "," << y;
-            moved += dx != 0 || dy != 0;
-        }
-    EXPECT_GT(moved, 30000);
-    // The same document pixels in a second tile of a layer placed elsewhere scatter alike.
-    const auto shifted = [](int x, int y) { return positional(x + 600, y); };
-    KernelGraph second(TavRect(-600, 0, 1200, 200), shifted, stylize("TavDiffuseOperation", diffuse));
-    const Storage tile = second.tile(TavPoint(0, 0));
-    ASSERT_TRUE(tile);
-    ASSERT_EQ(tile->rectInDocumentSpace().origin.x, 0);
-    const Bytes other(*tile);
-    for (int y = amount; y < 194; y += 2)
-        for (int x = amount; x < 194; x += 2) ASSERT_EQ(other.at(x, y), shifted(out.at(x, y)[0], out.at(x, y)[1])) << x << "," << y;
+    double meanDistance[2] = {0, 0};
+    for (const bool rows : {false, true}) {
+        SCOPED_TRACE(rows ? "rows" : "GL");
+        const RowsPreference preference(rows);
+        const Bytes out = tileOf(TavRect(0, 0, 200, 200), positional, stylize("TavDiffuseOperation", diffuse));
+        int moved = 0, counted = 0;
+        for (int y = amount; y < 200 - amount; ++y)
+            for (int x = amount; x < 200 - amount; ++x) {
+                const Pixel p = out.at(x, y);
+                const int dx = p[0] - x, dy = p[1] - y;
+                ASSERT_LE(std::abs(dx), amount) << x << "," << y;
+                ASSERT_LE(std::abs(dy), amount) << x << "," << y;
+                ASSERT_LE(std::hypot(dx, dy), amount + std::sqrt(0.5)) << x << "," << y;
+                moved += dx != 0 || dy != 0;
+                meanDistance[rows] += std::hypot(dx, dy);
+                ++counted;
+            }
+        EXPECT_GT(moved, 30000);
+        meanDistance[rows] /= counted;
+        // At level 2 (painted in its own pixels) the amount is still in document pixels: half as
+        // many level pixels.
+        const Bytes level2 = tileOf(TavRect(0, 0, 200, 200), positional, stylize("TavDiffuseOperation", diffuse), 2);
+        for (int y = amount; y < 100 - amount; ++y)
+            for (int x = amount; x < 100 - amount; ++x) {
+                ASSERT_LE(std::abs(level2.at(x, y)[0] - x), amount / 2) << x << "," << y;
+                ASSERT_LE(std::abs(level2.at(x, y)[1] - y), amount / 2) << x << "," << y;
+            }
+        // The same document pixels in a second tile of a layer placed elsewhere scatter alike.
+        const auto shifted = [](int x, int y) { return positional(x + 600, y); };
+        KernelGraph second(TavRect(-600, 0, 1200, 200), shifted, stylize("TavDiffuseOperation", diffuse));
+        const Storage tile = second.tile(TavPoint(0, 0));
+        ASSERT_TRUE(tile);
+        ASSERT_EQ(tile->rectInDocumentSpace().origin.x, 0);
+        const Bytes other(*tile);
+        for (int y = amount; y < 194; y += 2)
+            for (int x = amount; x < 194; x += 2) ASSERT_EQ(other.at(x, y), shifted(out.at(x, y)[0], out.at(x, y)[1])) << x << "," << y;
+    }
+    // 36 000 pixels: the means of two scatters alike differ by a few hundredths of a pixel.
+    EXPECT_NEAR(meanDistance[0], meanDistance[1], 0.1);
 }
 
 TEST(StylizeKernelTest, EmbossOfAFlatAreaAndAtAmountZeroIsMidGreyWithTheInputsAlpha)
