@@ -98,6 +98,12 @@ const QString& gaussCurveLibrary()
     return text;
 }
 
+const QString& gaussGridLibrary()
+{
+    static const QString text = shaderLibrary("TavGaussGridFunctions.glsl");
+    return text;
+}
+
 const QString& pixelNoiseLibrary()
 {
     static const QString text = shaderLibrary("TavPixelNoise.glsl");
@@ -314,6 +320,8 @@ QString TavOperation2::prepareFragmentShaderFrameStorageReadsAllowed(const QStri
         text.replace(QStringLiteral("_REPEATED_PATTERN_FUNCTIONS_"), repeatedPatternLibrary());
     if (text.contains(QStringLiteral("_GAUSS_CURVE_FUNCTIONS_")))
         text.replace(QStringLiteral("_GAUSS_CURVE_FUNCTIONS_"), gaussCurveLibrary());
+    if (text.contains(QStringLiteral("_GAUSS_GRID_FUNCTIONS_")))
+        text.replace(QStringLiteral("_GAUSS_GRID_FUNCTIONS_"), gaussGridLibrary());
     // Last: the libraries above ask for it too.
     if (text.contains(QStringLiteral("_PIXEL_NOISE_FUNCTIONS_")))
         text.replace(QStringLiteral("_PIXEL_NOISE_FUNCTIONS_"), pixelNoiseLibrary());

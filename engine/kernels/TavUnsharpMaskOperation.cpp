@@ -22,7 +22,8 @@ void TavUnsharpMaskOperation::initWithFragmentShader(const char* fileName, bool 
     addUniform(kUnsharpAmount);
     if (readsThreshold) addUniform(kUnsharpThreshold);
     for (const char* name : {"curveLength", "curveSum"}) addUniform(QLatin1String(name));
-    setGPUProgramWithVertexShaderFragmentShader(twoInputVertexShader(), TavShaderResource::text(fileName));
+    setGPUProgramWithVertexShaderFragmentShader(twoInputVertexShader(),
+                                                TavShaderResource::text(fileName) + TavShaderResource::text("TavBlurredSource.glsl"));
 }
 
 void TavUnsharpMaskOperation::init()
