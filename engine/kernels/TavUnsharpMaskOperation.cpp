@@ -22,8 +22,7 @@ void TavUnsharpMaskOperation::initWithFragmentShader(const char* fileName, bool 
     addUniform(kUnsharpAmount);
     if (readsThreshold) addUniform(kUnsharpThreshold);
     for (const char* name : {"curveLength", "curveSum"}) addUniform(QLatin1String(name));
-    setGPUProgramWithVertexShaderFragmentShader(twoInputVertexShader(),
-                                                TavShaderResource::text(fileName) + TavShaderResource::text("TavBlurredSource.glsl"));
+    setGPUProgramWithVertexShaderFragmentShader(twoInputVertexShader(), TavShaderResource::text(fileName));
 }
 
 void TavUnsharpMaskOperation::init()

@@ -1,7 +1,7 @@
-// What the high pass and the unsharp mask share, after the member's combined(source, blurred):
-// phase 1 blurs along rows; phase 2 along columns and writes combined() of the unblurred source
-// (input 2) and the blur. Where the blur reaches no alpha the source is transparent too, and the
-// blur stands for the source itself.
+// What the high pass and the unsharp mask share (_BLURRED_SOURCE_MAIN_, after the kernel's own
+// combined(source, blurred)): phase 1 blurs along rows; phase 2 along columns and writes
+// combined() of the unblurred source (input 2) and the blur. Where the blur reaches no alpha the
+// source is transparent too, and the blur stands for the source itself.
 varying vec2 textureCoordinate;
 varying vec2 textureCoordinate2;
 uniform sampler2D inputImageTexture;

@@ -1,4 +1,4 @@
-// The unsharp mask (before TavBlurredSource.glsl): the thresholded difference between the
+// The unsharp mask (ahead of the shared blur pass): the thresholded difference between the
 // unblurred source and the blur added back to the source, on all four channels, so a hard alpha
 // edge is sharpened too. Differences up to threshold / 255 are ignored and the rest start from 0
 // above it. Not clamped.
@@ -13,3 +13,5 @@ vec4 combined(vec4 source, vec4 blurred)
     vec4 kept = t < 1.0 ? sign(difference) * beyond / (1.0 - t) : vec4(0.0);
     return source + amount * kept;
 }
+
+_BLURRED_SOURCE_MAIN_
