@@ -3,9 +3,9 @@
 // phase, which makes its storage, as a library import does.
 #include "engine/brushes/TavPhotoshopPresetFiles.h"
 #include "engine/storage/TavStorageManager.h"
-#include "formats/QVAdobeBrushesSectionParser.h"
-#include "formats/QVPatternParser.h"
-#include "tests/formats/AdobePresetFixtures.h"
+#include "engine/formats/QVAdobeBrushesSectionParser.h"
+#include "engine/formats/QVPatternParser.h"
+#include "tests/engine/formats/AdobePresetFixtures.h"
 
 #include "PaintLikeBytes.h"
 

@@ -1,10 +1,10 @@
 // Importing Adobe resources and type layers: a brush file's description of 500 brushes read into
 // key-mapped dictionaries, and a type layer's text engine data turned into its tree.
 
-#include "formats/QVAdobeDescriptionParser.h"
-#include "formats/QVEngineDataParser.h"
-#include "formats/QVMapResources.h"
-#include "formats/TavBytes.h"
+#include "engine/formats/QVAdobeDescriptionParser.h"
+#include "engine/formats/QVEngineDataParser.h"
+#include "engine/formats/QVMapResources.h"
+#include "engine/formats/TavBytes.h"
 
 #include <QBuffer>
 

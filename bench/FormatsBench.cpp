@@ -1,11 +1,11 @@
 // Opening a layered document: PackBits rows and ZIP channels decoded into channel buffers, and the
 // channels of a layer interleaved into one pixel block.
 
-#include "formats/QVHorizontalLineRLEEncoder.h"
-#include "formats/QVLayerAndMaskSectionParser.h"
-#include "formats/QVMultipleChannelsSerializer.h"
-#include "formats/QVPhotoshopDocumentReader.h"
-#include "formats/TavBytes.h"
+#include "engine/formats/QVHorizontalLineRLEEncoder.h"
+#include "engine/formats/QVLayerAndMaskSectionParser.h"
+#include "engine/formats/QVMultipleChannelsSerializer.h"
+#include "engine/formats/QVPhotoshopDocumentReader.h"
+#include "engine/formats/TavBytes.h"
 #include "engine/storage/TavStorageManager.h"
 #include "platform/TavParallel.h"
 

@@ -5,7 +5,7 @@
 #include "engine/storage/QVPhotoshopDocumentBuilder.h"
 #include "engine/storage/QVStorageLayerGenerator.h"
 #include "engine/storage/TavStorage2.h"
-#include "formats/QVPhotoshopDocumentWriter.h"
+#include "engine/formats/QVPhotoshopDocumentWriter.h"
 
 #include "PaintLikeBytes.h"
 

@@ -105,8 +105,6 @@ QVariantMap TLSettings::commonSettings()
         {TLSettingViewLockRotationKey, false},
         {TLSettingDocumentAutosavingPeriod, 5},
         {TLSettingDocumentAutosavingInteractionBased, true},
-        // Empty: no synced documents folder.
-        {TLSettingSyncedDocumentsFolderKey, QString()},
         {TLSettingDocumentVersionsKeptKey, 20},
         {TLSettingSquareLayerThumbnailsKey, false},
         // Layer thumbnails show the document's area, as the canvas shows the layer.

@@ -1,10 +1,7 @@
 #include "app/shell/TLAppController.h"
 
 #include "app/shell/TLMainWindowMenu.h"
-#include "ui/controls/TLBrushEditors.h"
-#include "ui/controls/TLColorEditors.h"
-#include "ui/controls/TLImageEditors.h"
-#include "ui/controls/TLGradientEditors.h"
+#include "ui/controls/TLEditorOpeners.h"
 #include "ui/controls/TLEventMonitor.h"
 #include "ui/presets/TLBrushEditorController.h"
 #include "ui/presets/TLColorEditorController.h"

@@ -7,7 +7,7 @@
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavColorsPresetContainer.h"
 #include "engine/values/TavImagePresetItem.h"
-#include "ui/controls/TLColorEditors.h"
+#include "ui/controls/TLEditorOpeners.h"
 #include "ui/controls/TLImageEditorDelegate.h"
 #include "ui/presets/TLBrushEditorController.h"
 #include "ui/presets/TLColorEditorController.h"

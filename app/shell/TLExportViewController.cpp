@@ -40,17 +40,13 @@ namespace {
 const char* const kTable = "TLExportViewController";
 const QString kNoSize = QStringLiteral("--");
 
-struct FormatChoice {
-    int type;
-    const char* title;
-};
 // The strip, HEIF last.
-constexpr std::array<FormatChoice, 6> kFormatChoices{{{export_format::kPNG, "PNG"},
-                                                      {export_format::kJPEG, "JPEG"},
-                                                      {export_format::kTIFF, "TIFF"},
-                                                      {export_format::kPhotoshop, "PSD"},
-                                                      {export_format::kPDF, "PDF"},
-                                                      {export_format::kHEIF, "HEIF"}}};
+constexpr std::array<export_dialog::FormatChoice, 6> kFormatChoices{{{export_format::kPNG, "PNG"},
+                                                                     {export_format::kJPEG, "JPEG"},
+                                                                     {export_format::kTIFF, "TIFF"},
+                                                                     {export_format::kPhotoshop, "PSD"},
+                                                                     {export_format::kPDF, "PDF"},
+                                                                     {export_format::kHEIF, "HEIF"}}};
 
 bool usesQuality(int type) { return type == export_format::kJPEG || type == export_format::kHEIF; }
 
@@ -87,10 +83,7 @@ std::unique_ptr<QWidget> TLExportViewController::loadInterface()
     m_toolbarView = new QWidget(window.get());
     auto* strip = new QHBoxLayout(m_toolbarView);
     strip->setContentsMargins(0, 0, 0, 0);
-    for (size_t i = 0; i < kFormatChoices.size(); ++i) {
-        m_buttonViews[i] = new TLExportButtonView(QString::fromLatin1(kFormatChoices[i].title), kFormatChoices[i].type, m_toolbarView);
-        strip->addWidget(m_buttonViews[i]);
-    }
+    export_dialog::addFormatButtons(*strip, m_toolbarView, kFormatChoices, m_buttonViews);
     layout->addWidget(m_toolbarView);
 
     // The option views sit in the gap above the size label.
@@ -119,22 +112,11 @@ std::unique_ptr<QWidget> TLExportViewController::loadInterface()
     options->addWidget(m_tiffView);
     layout->addWidget(m_gapView);
 
-    m_sizeLabel = new QLabel(window.get());
-    layout->addWidget(m_sizeLabel);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancelButton = new QPushButton(tr("Cancel"), window.get());
-    m_nextButton = new QPushButton(tr("Next"), window.get());
-    buttons->addWidget(m_cancelButton);
-    buttons->addWidget(m_nextButton);
-    layout->addLayout(buttons);
-    QObject::connect(m_cancelButton, &QPushButton::clicked, window.get(), [this] { cancelClicked(); });
-    QObject::connect(m_nextButton, &QPushButton::clicked, window.get(), [this] { applyClicked(); });
-    // Escape and the close button cancel as Cancel does.
-    QObject::connect(window.get(), &QDialog::rejected, window.get(), [this] {
-        if (!m_runStopped) cancelClicked();
-    });
+    const export_dialog::Foot foot = export_dialog::addFoot(
+        *window, *layout, kTable, [this] { cancelClicked(); }, [this] { applyClicked(); }, [this] { return m_runStopped; });
+    m_sizeLabel = foot.sizeLabel;
+    m_cancelButton = foot.cancelButton;
+    m_nextButton = foot.nextButton;
     return window;
 }
 
@@ -166,15 +148,12 @@ void TLExportViewController::configureSizeLabel()
 
 void TLExportViewController::configureCancelButton()
 {
-    m_cancelButton->setAutoDefault(false);
-    export_dialog::useSmallControlSize(*m_cancelButton);
+    export_dialog::configureCancelButton(*m_cancelButton);
 }
 
 void TLExportViewController::configureNextButton()
 {
-    // The emphasised button: Return presses it.
-    m_nextButton->setDefault(true);
-    export_dialog::useSmallControlSize(*m_nextButton);
+    export_dialog::configureNextButton(*m_nextButton);
 }
 
 void TLExportViewController::showHideNextButton(bool show) { m_nextButton->setEnabled(show); }
@@ -186,10 +165,7 @@ void TLExportViewController::setSizeText(const QString& size) { m_sizeLabel->set
 void TLExportViewController::buttonClicked(QPushButton* button)
 {
     if (m_isProgress || !button) return;
-    if (m_selectedViewButton) TLExportButtonView::setButtonSelected(*m_selectedViewButton->button(), false);
-    m_selectedViewButton = static_cast<TLExportButtonView*>(button->parentWidget());
-    switchView(button);
-    TLExportButtonView::setButtonSelected(*button, true);
+    export_dialog::selectFormatButton(m_selectedViewButton, *button, [this](QPushButton* chosen) { switchView(chosen); });
 }
 
 void TLExportViewController::switchView(QPushButton* button)

@@ -7,7 +7,7 @@
 #include "engine/properties/TavProperties.h"
 #include "engine/values/TavCurvePresetItem.h"
 #include "engine/values/TavImagePresetItem.h"
-#include "formats/TavInterchangeDictionaries.h"
+#include "engine/formats/TavInterchangeDictionaries.h"
 #include "engine/values/TavPatternPresetItem.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 // Brushes made from the brush descriptors of Adobe brush (ABR) and tool preset (TPL) files, as
-// their readers hand them over (formats/TavInterchangeDictionaries.h): the tip, spacing,
+// their readers hand them over (engine/formats/TavInterchangeDictionaries.h): the tip, spacing,
 // texture, dual brush, jitter, dynamics, curves and wet-paint settings approximate the foreign
 // brush. Every value goes through the brush's property setters, so it is rounded and clamped as
 // the brush shows it; the brush's parameter set stays quiet while it is built.

@@ -5,9 +5,9 @@
 #include "engine/values/TavImagePresetItem.h"
 #include "engine/values/TavInterchangeReaders.h"
 #include "engine/values/TavPatternsPresetContainer.h"
-#include "formats/QVAdobeBrushesSectionParser.h"
-#include "formats/QVPatternParser.h"
-#include "formats/QVPhotoshopToolPresetsReader.h"
+#include "engine/formats/QVAdobeBrushesSectionParser.h"
+#include "engine/formats/QVPatternParser.h"
+#include "engine/formats/QVPhotoshopToolPresetsReader.h"
 
 namespace {
 

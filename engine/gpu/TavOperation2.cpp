@@ -98,6 +98,18 @@ const QString& gaussCurveLibrary()
     return text;
 }
 
+const QString& blurredSourceLibrary()
+{
+    static const QString text = shaderLibrary("TavBlurredSource.glsl");
+    return text;
+}
+
+const QString& gaussGridLibrary()
+{
+    static const QString text = shaderLibrary("TavGaussGridFunctions.glsl");
+    return text;
+}
+
 const QString& pixelNoiseLibrary()
 {
     static const QString text = shaderLibrary("TavPixelNoise.glsl");
@@ -312,8 +324,13 @@ QString TavOperation2::prepareFragmentShaderFrameStorageReadsAllowed(const QStri
         text.replace(QStringLiteral("_DRAWCIRCLE_UNIFORMS_FUNCTIONS_"), drawCircleLibrary());
     if (text.contains(QStringLiteral("_REPEATED_PATTERN_FUNCTIONS_")))
         text.replace(QStringLiteral("_REPEATED_PATTERN_FUNCTIONS_"), repeatedPatternLibrary());
+    // Before the gaussian curve: the shared pass asks for it.
+    if (text.contains(QStringLiteral("_BLURRED_SOURCE_MAIN_")))
+        text.replace(QStringLiteral("_BLURRED_SOURCE_MAIN_"), blurredSourceLibrary());
     if (text.contains(QStringLiteral("_GAUSS_CURVE_FUNCTIONS_")))
         text.replace(QStringLiteral("_GAUSS_CURVE_FUNCTIONS_"), gaussCurveLibrary());
+    if (text.contains(QStringLiteral("_GAUSS_GRID_FUNCTIONS_")))
+        text.replace(QStringLiteral("_GAUSS_GRID_FUNCTIONS_"), gaussGridLibrary());
     // Last: the libraries above ask for it too.
     if (text.contains(QStringLiteral("_PIXEL_NOISE_FUNCTIONS_")))
         text.replace(QStringLiteral("_PIXEL_NOISE_FUNCTIONS_"), pixelNoiseLibrary());

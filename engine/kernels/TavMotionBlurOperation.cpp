@@ -50,23 +50,9 @@ bool TavMotionBlurOperation::prepareCPURows()
     return TavStreakBlurOperation::prepareCPURows();
 }
 
-namespace {
-// The same straight streak through every pixel, read bilinearly.
-struct Streak {
-    const TavStreakBlurRows::Sampler& sampler;
-    float mx, my, dx, dy, length;
-
-    float reach() const { return length; }
-    TavStreakBlurRows::Float4 pair(float i) const
-    {
-        return sampler.bilinearAtLevel(mx + i * dx, my + i * dy) + sampler.bilinearAtLevel(mx - i * dx, my - i * dy);
-    }
-};
-}  // namespace
-
 void TavMotionBlurOperation::processCPURow(const TavCPURowPass& pass, int y) const
 {
     averageAlongPaths(pass, y, [this](float mx, float my, const TavStreakBlurRows::Sampler& sampler) {
-        return Streak{sampler, mx, my, m_directionX, m_directionY, m_reach};
+        return TavStreakBlurRows::StraightPath{sampler, mx, my, m_directionX, m_directionY, m_reach};
     });
 }

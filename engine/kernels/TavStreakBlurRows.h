@@ -108,6 +108,20 @@ private:
     float m_inverseScale;
 };
 
+// The walker of a straight path through the pixel at (mx, my) of the level's pixel grid: along the
+// unit direction (dx, dy), length level pixels either way, read bilinearly. Motion blur gives every
+// pixel the same direction, zoom blur the one away from its centre.
+struct StraightPath {
+    const Sampler& sampler;
+    float mx, my, dx, dy, length;
+
+    float reach() const { return length; }
+    [[gnu::always_inline]] Float4 pair(float i) const
+    {
+        return sampler.bilinearAtLevel(mx + i * dx, my + i * dy) + sampler.bilinearAtLevel(mx - i * dx, my - i * dy);
+    }
+};
+
 struct Average {
     bool highestQuality = false;
     // Without highest quality the samples spread over the reach at most this many pairs apart.

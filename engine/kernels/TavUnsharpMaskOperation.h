@@ -30,7 +30,8 @@ protected:
     void init() override;
     void setUniforms() override;
     // The tile geometry, "amount", "threshold" when the shader reads one, the curve's uniforms,
-    // and the program from the fragment shader of that file with the two-input vertex shader.
+    // and the program from the fragment shader of that file (which combines the source with the
+    // blur of the shared pass, _BLURRED_SOURCE_MAIN_) with the two-input vertex shader.
     void initWithFragmentShader(const char* fileName, bool readsThreshold);
 
 private:

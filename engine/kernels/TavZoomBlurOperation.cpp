@@ -78,20 +78,6 @@ bool TavZoomBlurOperation::prepareCPURows()
     return TavStreakBlurOperation::prepareCPURows();
 }
 
-namespace {
-// The ray through a pixel away from the centre, in the level's pixel grid, read bilinearly.
-struct Ray {
-    const TavStreakBlurRows::Sampler& sampler;
-    float mx, my, dx, dy, length;
-
-    float reach() const { return length; }
-    TavStreakBlurRows::Float4 pair(float i) const
-    {
-        return sampler.bilinearAtLevel(mx + i * dx, my + i * dy) + sampler.bilinearAtLevel(mx - i * dx, my - i * dy);
-    }
-};
-}  // namespace
-
 void TavZoomBlurOperation::processCPURow(const TavCPURowPass& pass, int y) const
 {
     const float scale = grid().scale;
@@ -100,6 +86,6 @@ void TavZoomBlurOperation::processCPURow(const TavCPURowPass& pass, int y) const
         const float distance = std::hypot(vx, vy);
         // At the centre the ray has no length and no direction.
         const float inverse = distance > 0 ? 1.0f / distance : 0.0f;
-        return Ray{sampler, mx, my, vx * inverse, vy * inverse, distance * m_reachPerDistance};
+        return TavStreakBlurRows::StraightPath{sampler, mx, my, vx * inverse, vy * inverse, distance * m_reachPerDistance};
     });
 }

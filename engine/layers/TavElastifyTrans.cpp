@@ -133,36 +133,12 @@ void TavElastifyTrans::applyTransforming()
 
     operation->setParameterForName(true, kHighestQuality);
     layer->dirtyNodes();
-    invalidateParameters();
-    updateParametersIfNecessary();
-
-    const auto result = layer->createContentMipmapBufferWithRectOffsetFormat(content->rectInDocumentSpace(), TavPoint(), int(content->format()));
-    const auto tiles = result->bufferInLevel(1);
-    tiles->createMissingTiles();
-    // The image may have left the layer out of the graph it rebuilt for the commit; the preview's
-    // own nodes are wired for the render and unwired after it.
-    const bool wiredForCommit = !nodesConnected();
-    connectNodes();
-    const auto merge = mergeNode();
-    if (const auto& previous = merge->mipmapBuffer()) previous->cleanup();
-    merge->setMipmapBuffer(result);
-    merge->dirtyAll();
-    updateParametersIfNecessary();
-    // The merge node owns the result: rendering it at a tile's place writes that tile.
-    for (const auto& tile : tiles->allStorages())
-        processor->auxUnlockOperationStorage(processor->getCleanStorageWithNodeAtLocationInLevel(merge, tile->location(), 1));
-
-    content->cleanup();
-    contentNode->setMipmapBuffer(result);
-    merge->setMipmapBuffer(nullptr);
-    layer->updateMipmapBufferRect();
-    layer->dirtyAllMipmapNodesInRect(TavRect::infinite());
-    contentNode->dirtyAll();
+    const RenderedContent rendered = renderMergeIntoContent(*layer, content->rectInDocumentSpace());
     layer->updateContentBounds();
 
     operation->setParameterForName(false, kHighestQuality);
     invalidateParameters();
     updateParametersIfNecessary();
-    if (wiredForCommit) disconnectNodes();
+    if (rendered.wiredForCommit) disconnectNodes();
     layer->changed();
 }

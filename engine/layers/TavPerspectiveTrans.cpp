@@ -198,30 +198,8 @@ void TavPerspectiveTrans::applyTransforming()
     const TavSize imageSize = owner->size();
     destination = layer->clampedRectForRect(destination.unionWith(TavRect(0, 0, imageSize.width, imageSize.height)));
 
-    const auto result = layer->createContentMipmapBufferWithRectOffsetFormat(destination, TavPoint(), int(content->format()));
-    const auto tiles = result->bufferInLevel(1);
-    tiles->createMissingTiles();
-    // The image may have left the layer out of the graph it rebuilt for the commit; the preview's
-    // own nodes are wired for the render and unwired after it.
-    const bool wiredForCommit = !nodesConnected();
-    connectNodes();
-    const auto merge = mergeNode();
-    if (const auto& previous = merge->mipmapBuffer()) previous->cleanup();
-    merge->setMipmapBuffer(result);
-    merge->dirtyAll();
-    invalidateParameters();
-    updateParametersIfNecessary();
-    // The merge node owns the result: rendering it at a tile's place writes that tile.
-    for (const auto& tile : tiles->allStorages())
-        processor->auxUnlockOperationStorage(processor->getCleanStorageWithNodeAtLocationInLevel(merge, tile->location(), 1));
-
-    content->cleanup();
-    contentNode->setMipmapBuffer(result);
-    merge->setMipmapBuffer(nullptr);
-    layer->updateMipmapBufferRect();
-    layer->dirtyAllMipmapNodesInRect(TavRect::infinite());
-    contentNode->dirtyAll();
-    if (!m_warping) layer->finalizeBufferForScalingByInterpolationBuffer(scale, interpolation, tiles);
+    const RenderedContent rendered = renderMergeIntoContent(*layer, destination);
+    if (!m_warping) layer->finalizeBufferForScalingByInterpolationBuffer(scale, interpolation, rendered.tiles);
     // The unlock and the trim keep what the new content covers.
     layer->updateContentBounds();
     layer->setSizeLocked(false);
@@ -235,7 +213,7 @@ void TavPerspectiveTrans::applyTransforming()
         disconnectNodes();
         layer->disconnectNodes();
         layer->updateMarchingAnts();
-    } else if (wiredForCommit) {
+    } else if (rendered.wiredForCommit) {
         disconnectNodes();
     }
     layer->changed();

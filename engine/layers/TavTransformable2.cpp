@@ -1,16 +1,21 @@
 #include "engine/layers/TavTransformable2.h"
 
 #include "engine/gpu/TavBlendModeOperation.h"
+#include "engine/gpu/TavGraphProcessor.h"
 #include "engine/gpu/TavMaskMonoInvertedOperation.h"
 #include "engine/gpu/TavMaskMonoOperation.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavPassthroughOperation.h"
+#include "engine/gpu/TavProcessingManager.h"
 #include "engine/gpu/TavSumMergeOperation.h"
 #include "engine/kernels/TavBoxBlurFastOperation.h"
 #include "engine/layers/TavContentMerger.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
+#include "engine/storage/TavMipmapBuffer.h"
+#include "engine/storage/TavStorage2.h"
+#include "engine/storage/TavTiledBuffer.h"
 #include "platform/TavException.h"
 
 #include <algorithm>
@@ -85,6 +90,34 @@ void TavTransformable2::updateTransformNodeOperation()
 }
 
 std::shared_ptr<TavContentMerger> TavTransformable2::contentLayer() const { return std::dynamic_pointer_cast<TavContentMerger>(merger()); }
+
+TavTransformable2::RenderedContent TavTransformable2::renderMergeIntoContent(TavContentMerger& layer, const TavRect& rect)
+{
+    const auto contentNode = layer.contentNode();
+    const auto content = contentNode->mipmapBuffer();
+    const auto& processor = TavProcessingManager::sharedInstance().graphProcessor();
+    const auto result = layer.createContentMipmapBufferWithRectOffsetFormat(rect, TavPoint(), int(content->format()));
+    RenderedContent rendered{result->bufferInLevel(1), !nodesConnected()};
+    rendered.tiles->createMissingTiles();
+    connectNodes();
+    const auto merge = mergeNode();
+    if (const auto& previous = merge->mipmapBuffer()) previous->cleanup();
+    merge->setMipmapBuffer(result);
+    merge->dirtyAll();
+    invalidateParameters();
+    updateParametersIfNecessary();
+    // The merge node owns the result: rendering it at a tile's place writes that tile.
+    for (const auto& tile : rendered.tiles->allStorages())
+        processor->auxUnlockOperationStorage(processor->getCleanStorageWithNodeAtLocationInLevel(merge, tile->location(), 1));
+
+    content->cleanup();
+    contentNode->setMipmapBuffer(result);
+    merge->setMipmapBuffer(nullptr);
+    layer.updateMipmapBufferRect();
+    layer.dirtyAllMipmapNodesInRect(TavRect::infinite());
+    contentNode->dirtyAll();
+    return rendered;
+}
 
 bool TavTransformable2::imageHasSelection() const
 {

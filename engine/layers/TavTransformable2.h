@@ -15,6 +15,7 @@
 #include <optional>
 
 class TavContentMerger;
+class TavTiledBuffer;
 
 class TavTransformable2 : public TavMerger {
 public:
@@ -90,6 +91,18 @@ protected:
     // The image has a selection and the layer is not the selection mask.
     bool transformsSelectedPart() const;
     std::shared_ptr<TavContentMerger> contentLayer() const;
+
+    // What renderMergeIntoContent leaves: level 1 of the new content, and whether the preview's
+    // nodes were wired for the render only (the image may have left the layer out of the graph it
+    // rebuilt for the commit), to be unwired once the commit is done.
+    struct RenderedContent {
+        std::shared_ptr<TavTiledBuffer> tiles;
+        bool wiredForCommit = false;
+    };
+    // Renders the preview's merge over the rect, with its parameters brought up to date, into a
+    // new buffer in the format of the layer's content, and makes that the layer's content, the
+    // old one cleaned up. Needs the graph processor.
+    RenderedContent renderMergeIntoContent(TavContentMerger& layer, const TavRect& rect);
 
 private:
     void initWithMerger(const Ptr& merger);

@@ -3,7 +3,7 @@
 
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavValueNumbers.h"
-#include "formats/TavInterchangeDictionaries.h"
+#include "engine/formats/TavInterchangeDictionaries.h"
 
 #include <cmath>
 

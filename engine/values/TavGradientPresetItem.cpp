@@ -5,7 +5,7 @@
 #include "engine/properties/TavProperty.h"
 #include "engine/properties/TavUnitProcessor.h"
 #include "engine/values/TavColorPresetItem.h"
-#include "formats/TavInterchangeDictionaries.h"
+#include "engine/formats/TavInterchangeDictionaries.h"
 #include "platform/TavNotification.h"
 
 #include <QVariantList>

@@ -4,7 +4,7 @@
 #include "engine/storage/TavStorageDictionary.h"
 #include "engine/storage/TavStorageImages.h"
 #include "engine/storage/TavStorageManager.h"
-#include "formats/TavInterchangeDictionaries.h"
+#include "engine/formats/TavInterchangeDictionaries.h"
 #include "platform/TLRecordError.h"
 #include "platform/TavBreadcrumbs.h"
 #include "util/TavErrorAdditions.h"

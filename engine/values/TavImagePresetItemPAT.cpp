@@ -2,7 +2,7 @@
 // in these entries comes from a file: each is checked against the bytes before any is used.
 
 #include "engine/values/TavImagePresetItem.h"
-#include "formats/TavInterchangeDictionaries.h"
+#include "engine/formats/TavInterchangeDictionaries.h"
 
 #include "engine/storage/TavPixelExtent.h"
 #include "engine/storage/TavPixelTools.h"

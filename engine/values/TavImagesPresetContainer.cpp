@@ -8,7 +8,7 @@
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageManager.h"
 #include "engine/values/TavImagePresetItem.h"
-#include "formats/TavInterchangeDictionaries.h"
+#include "engine/formats/TavInterchangeDictionaries.h"
 #include "platform/TavBreadcrumbs.h"
 #include "platform/TavLocalization.h"
 #include "util/TavErrorAdditions.h"

@@ -2,9 +2,9 @@
 
 #include "engine/values/TavColorsPresetContainer.h"
 #include "engine/values/TavGradientsPresetContainer.h"
-#include "formats/QVAdobeColorsParser.h"
-#include "formats/QVAdobeSwatchExchangeParser.h"
-#include "formats/QVGradientReader.h"
+#include "engine/formats/QVAdobeColorsParser.h"
+#include "engine/formats/QVAdobeSwatchExchangeParser.h"
+#include "engine/formats/QVGradientReader.h"
 #include "platform/TavBreadcrumbs.h"
 #include "util/TavErrorAdditions.h"
 

@@ -1,7 +1,7 @@
 #include "engine/values/TavPatternsPresetContainer.h"
 
 #include "engine/storage/TavStorage2.h"
-#include "formats/TavInterchangeDictionaries.h"
+#include "engine/formats/TavInterchangeDictionaries.h"
 #include "engine/values/TavPatternPresetItem.h"
 #include "platform/TavLocalization.h"
 

@@ -8,7 +8,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/storage/TavStorageManager.h"
-#include "formats/QVPhotoshopDocumentReader.h"
+#include "engine/formats/QVPhotoshopDocumentReader.h"
 #include "platform/TavBreadcrumbs.h"
 #include "platform/TavLocalization.h"
 #include "util/TLCoordinatedFileManager.h"

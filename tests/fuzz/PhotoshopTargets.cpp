@@ -5,10 +5,10 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/storedform/TavImageStoredForm.h"
 #include "engine/storage/TavStorageManager.h"
-#include "formats/QVAdobeDescriptionParser.h"
-#include "formats/QVEngineDataParser.h"
+#include "engine/formats/QVAdobeDescriptionParser.h"
+#include "engine/formats/QVEngineDataParser.h"
 #include "model/documentmodel/TLDocumentImporter.h"
-#include "tests/formats/AdobePresetFixtures.h"
+#include "tests/engine/formats/AdobePresetFixtures.h"
 #include "tests/fuzz/FuzzSeeds.h"
 #include "tests/fuzz/FuzzTargets.h"
 

@@ -9,7 +9,7 @@
 #include "engine/presets/TavPresetManager.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
-#include "tests/formats/AdobePresetFixtures.h"
+#include "tests/engine/formats/AdobePresetFixtures.h"
 #include "tests/fuzz/FuzzTargets.h"
 #include "tests/support/EventsUntil.h"
 

@@ -64,7 +64,7 @@ TEST_F(TLSettingsTest, PlatformTableWinsOverTheCommonOne)
 {
     const QVariantMap common = TLSettings::commonSettings();
     const QVariantMap platform = TLSettings::platformSettings();
-    EXPECT_EQ(common.size(), 74);
+    EXPECT_EQ(common.size(), 73);
     EXPECT_EQ(platform.size(), 7);
     TavSettingsStore::standard()->registerDefaults({{TLSettingUndoStepsKey, 3}});
     TLSettings::registerDefaultsOSX();

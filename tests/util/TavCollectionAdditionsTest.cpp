@@ -1,56 +1,12 @@
-// Array, dictionary, colour and error additions.
+// Colour and error additions.
 
-#include "util/TavArrayAdditions.h"
 #include "util/TavColorAdditions.h"
-#include "util/TavDictionaryAdditions.h"
 #include "util/TavErrorAdditions.h"
 
 #include <QColorSpace>
 #include <QFile>
 
 #include <gtest/gtest.h>
-
-TEST(TavArrayAdditions, WrappingAndSafeAccess)
-{
-    const QList<QString> abc{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
-    const QList<QString> none;
-    EXPECT_EQ(map::previousObjectForIndex(abc, 0), QStringLiteral("c"));
-    EXPECT_EQ(map::previousObjectForIndex(abc, 2), QStringLiteral("b"));
-    EXPECT_EQ(map::nextObjectForIndex(abc, 2), QStringLiteral("a"));
-    EXPECT_TRUE(map::previousObjectForIndex(none, 0).isNull());
-    EXPECT_TRUE(map::nextObjectForIndex(none, 0).isNull());
-    EXPECT_TRUE(map::safeObjectAtIndex(abc, 3).isNull());
-    EXPECT_EQ(map::secondObject(abc), QStringLiteral("b"));
-    EXPECT_EQ(map::thirdObject(abc), QStringLiteral("c"));
-    EXPECT_TRUE(map::penultimateObject(QList<QString>{QStringLiteral("a")}).isNull());
-    EXPECT_EQ(map::penultimateObject(QList<QString>{QStringLiteral("a"), QStringLiteral("b")}), QStringLiteral("a"));
-    const auto shared = map::safeObjectAtIndex(QList<std::shared_ptr<int>>{}, 0);
-    EXPECT_EQ(shared, nullptr);
-}
-
-TEST(TavArrayAdditions, MapFilterAndSets)
-{
-    const QList<int> numbers{1, 2, 3, 4};
-    const auto doubled = map::mapUsingBlock(numbers, [](int n, qsizetype, bool&) { return n * 2; });
-    EXPECT_EQ(doubled, (QList<int>{2, 4, 6, 8}));
-    const auto firstTwo = map::mapUsingBlock(numbers, [](int n, qsizetype k, bool& stop) {
-        stop = k == 1;
-        return n;
-    });
-    EXPECT_EQ(firstTwo, (QList<int>{1, 2}));
-    EXPECT_EQ(map::filterUsingBlock(numbers, [](int n, qsizetype, bool&) { return n % 2 == 0; }), (QList<int>{2, 4}));
-    EXPECT_EQ(map::arrayByRemovingObjectsFromArray(numbers, QList<int>{2, 3, 9}), (QList<int>{1, 4}));
-    EXPECT_EQ(map::objectsCommonWithArray(QList<int>{1, 1, 2}, QList<int>{1}), QList<int>{1});
-    EXPECT_TRUE(map::containsString(QVariantList{1, QStringLiteral("x")}, QStringLiteral("x")));
-    EXPECT_FALSE(map::containsString(QVariantList{1}, QStringLiteral("1")));
-}
-
-TEST(TavDictionaryAdditions, OtherValuesWin)
-{
-    const QVariantMap merged = exif::replaceTextAttributeValuesFrom({{QStringLiteral("a"), 1}, {QStringLiteral("b"), 2}},
-                                                                   {{QStringLiteral("b"), 3}, {QStringLiteral("c"), 4}});
-    EXPECT_EQ(merged, (QVariantMap{{QStringLiteral("a"), 1}, {QStringLiteral("b"), 3}, {QStringLiteral("c"), 4}}));
-}
 
 TEST(TavColorAdditions, ComponentsAndRandomColours)
 {

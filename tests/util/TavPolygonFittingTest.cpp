@@ -1,4 +1,5 @@
 #include "tests/util/UtilTestSupport.h"
+#include "util/TavGeomUtilities.h"
 #include "util/TavPolygonFitting.h"
 
 #include "platform/TavException.h"
@@ -10,7 +11,6 @@
 namespace {
 
 using Points = QList<TavPoint>;
-constexpr double kTwoPi = 2 * 3.141592653589793;
 
 // The polyline through the corners, sampled every `step` units.
 Points sampled(const Points& corners, double step)

@@ -5,7 +5,7 @@
 #include "engine/presets/TavPresetTool.h"
 #include "engine/properties/TavProperties.h"
 #include "platform/TavNotificationCenter.h"
-#include "ui/controls/TLBrushEditors.h"
+#include "ui/controls/TLEditorOpeners.h"
 #include "ui/controls/TLViewRegistry.h"
 
 #include <QPixmap>

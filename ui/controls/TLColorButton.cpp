@@ -3,7 +3,7 @@
 #include "engine/properties/TavProperties.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "platform/TavNotificationCenter.h"
-#include "ui/controls/TLColorEditors.h"
+#include "ui/controls/TLEditorOpeners.h"
 #include "ui/controls/TLShownColor.h"
 #include "ui/controls/TLViewRegistry.h"
 #include "util/TavColorAdditions.h"
@@ -82,7 +82,7 @@ void TLColorButton::buttonClicked()
     const TavRect sourceFrame = !isWindow() ? TavRect::fromQRectF(QRectF(QRect(mapToGlobal(QPoint(0, 0)), size()))) : TavRect();
     const auto kept = std::static_pointer_cast<TavColorPresetItem>(current->copy());
     const TLColorEditors::ModalResult result = run(*this, current, sourceFrame);
-    const std::shared_ptr<TavColorPresetItem> stored = result.code == 1 && result.editedColor ? result.editedColor : kept;
+    const std::shared_ptr<TavColorPresetItem> stored = result.code == 1 && result.edited ? result.edited : kept;
     properties()->setObjectWithName(stored, slotObjectName());
     updateColor();
 }

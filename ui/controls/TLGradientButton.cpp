@@ -5,7 +5,7 @@
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavGradientPresetItem.h"
 #include "platform/TavNotificationCenter.h"
-#include "ui/controls/TLGradientEditors.h"
+#include "ui/controls/TLEditorOpeners.h"
 #include "ui/controls/TLViewRegistry.h"
 #include "util/TavColorAdditions.h"
 
@@ -68,7 +68,7 @@ void TLGradientButton::buttonClicked()
     const TavRect sourceFrame = !isWindow() ? TavRect::fromQRectF(QRectF(QRect(mapToGlobal(QPoint(0, 0)), size()))) : TavRect();
     const auto kept = std::static_pointer_cast<TavGradientPresetItem>(current->copy());
     const TLGradientEditors::ModalResult result = run(*this, current, sourceFrame);
-    const std::shared_ptr<TavGradientPresetItem> stored = result.code == 1 && result.editedGradient ? result.editedGradient : kept;
+    const std::shared_ptr<TavGradientPresetItem> stored = result.code == 1 && result.edited ? result.edited : kept;
     properties()->setObjectWithName(stored, slotObjectName());
     updateGradient();
 }

@@ -5,7 +5,7 @@
 #include "engine/values/TavImagePresetItem.h"
 #include "engine/values/TavPatternPresetItem.h"
 #include "platform/TavNotificationCenter.h"
-#include "ui/controls/TLImageEditors.h"
+#include "ui/controls/TLEditorOpeners.h"
 #include "ui/controls/TLViewRegistry.h"
 #include "util/TavColorAdditions.h"
 #include "util/TavImageAdditions.h"
@@ -69,7 +69,7 @@ void TLImageButton::buttonClicked()
     if (!isWindow()) request.sourceFrame = TavRect::fromQRectF(QRectF(QRect(mapToGlobal(QPoint(0, 0)), size())));
     const auto kept = current ? std::static_pointer_cast<TavImagePresetItem>(current->copy()) : nullptr;
     const TLImageEditors::ModalResult result = run(*this, current, request);
-    properties()->setObjectWithName(result.code == 1 ? result.editedImage : kept, slotObjectName());
+    properties()->setObjectWithName(result.code == 1 ? result.edited : kept, slotObjectName());
     updateImage();
 }
 

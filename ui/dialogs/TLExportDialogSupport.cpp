@@ -11,9 +11,13 @@
 
 #include <QDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPalette>
+#include <QPushButton>
 #include <QStringList>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace export_dialog {
@@ -29,11 +33,60 @@ std::unique_ptr<QDialog> makeDialogWindow(const QString& title)
     return window;
 }
 
+void addFormatButtons(QHBoxLayout& strip, QWidget* parent, std::span<const FormatChoice> choices, std::span<TLExportButtonView*> views)
+{
+    for (size_t i = 0; i < choices.size(); ++i) {
+        views[i] = new TLExportButtonView(QString::fromLatin1(choices[i].title), choices[i].format, parent);
+        strip.addWidget(views[i]);
+    }
+}
+
 TLExportButtonView* buttonViewWithFormat(std::span<TLExportButtonView* const> views, int format)
 {
     for (TLExportButtonView* view : views)
         if (view && TLExportButtonView::tagOf(*view->button()) == format) return view;
     return nullptr;
+}
+
+void selectFormatButton(TLExportButtonView*& selected, QPushButton& button, const std::function<void(QPushButton*)>& switchView)
+{
+    if (selected) TLExportButtonView::setButtonSelected(*selected->button(), false);
+    selected = static_cast<TLExportButtonView*>(button.parentWidget());
+    switchView(&button);
+    TLExportButtonView::setButtonSelected(button, true);
+}
+
+Foot addFoot(QDialog& window, QVBoxLayout& layout, const char* table, std::function<void()> cancel, std::function<void()> next,
+             std::function<bool()> runStopped)
+{
+    Foot foot;
+    foot.sizeLabel = new QLabel(&window);
+    layout.addWidget(foot.sizeLabel);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    foot.cancelButton = new QPushButton(TavLocalization::tr(table, "Cancel"), &window);
+    foot.nextButton = new QPushButton(TavLocalization::tr(table, "Next"), &window);
+    buttons->addWidget(foot.cancelButton);
+    buttons->addWidget(foot.nextButton);
+    layout.addLayout(buttons);
+    QObject::connect(foot.cancelButton, &QPushButton::clicked, &window, cancel);
+    QObject::connect(foot.nextButton, &QPushButton::clicked, &window, std::move(next));
+    QObject::connect(&window, &QDialog::rejected, &window, [cancel = std::move(cancel), runStopped = std::move(runStopped)] {
+        if (!runStopped()) cancel();
+    });
+    return foot;
+}
+
+void configureCancelButton(QPushButton& button)
+{
+    button.setAutoDefault(false);
+    useSmallControlSize(button);
+}
+
+void configureNextButton(QPushButton& button)
+{
+    button.setDefault(true);
+    useSmallControlSize(button);
 }
 
 QString baseNameForDocumentURL(const QString& documentURL)

@@ -51,14 +51,10 @@ const QString kNoSize = QStringLiteral("--");
 // The gap before the first preparation: the strip and the size label alone.
 constexpr int kInitialGap = 10;
 
-struct FormatChoice {
-    int format;
-    const char* title;
-};
-constexpr std::array<FormatChoice, 4> kFormatChoices{{{TLExportLayersViewController::kJPEGFiles, "JPEG"},
-                                                      {TLExportLayersViewController::kPNGFiles, "PNG\nFiles"},
-                                                      {TLExportLayersViewController::kPDF, "PDF"},
-                                                      {TLExportLayersViewController::kAnimatedGIF, "GIF"}}};
+constexpr std::array<export_dialog::FormatChoice, 4> kFormatChoices{{{TLExportLayersViewController::kJPEGFiles, "JPEG"},
+                                                                     {TLExportLayersViewController::kPNGFiles, "PNG\nFiles"},
+                                                                     {TLExportLayersViewController::kPDF, "PDF"},
+                                                                     {TLExportLayersViewController::kAnimatedGIF, "GIF"}}};
 
 QString tr(const char* text) { return TavLocalization::tr(kTable, text); }
 
@@ -146,10 +142,7 @@ std::unique_ptr<QWidget> TLExportLayersViewController::loadInterface()
     auto* layout = new QVBoxLayout(window.get());
 
     auto* strip = new QHBoxLayout;
-    for (size_t i = 0; i < kFormatChoices.size(); ++i) {
-        m_buttonViews[i] = new TLExportButtonView(QString::fromLatin1(kFormatChoices[i].title), kFormatChoices[i].format, window.get());
-        strip->addWidget(m_buttonViews[i]);
-    }
+    export_dialog::addFormatButtons(*strip, window.get(), kFormatChoices, m_buttonViews);
     strip->addStretch(1);
     layout->addLayout(strip);
 
@@ -172,23 +165,12 @@ std::unique_ptr<QWidget> TLExportLayersViewController::loadInterface()
     options->addStretch(1);
     layout->addWidget(m_gapView);
 
-    m_sizeLabel = new QLabel(window.get());
-    layout->addWidget(m_sizeLabel);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_cancelButton = new QPushButton(tr("Cancel"), window.get());
-    m_nextButton = new QPushButton(tr("Next"), window.get());
-    buttons->addWidget(m_cancelButton);
-    buttons->addWidget(m_nextButton);
-    layout->addLayout(buttons);
-    QObject::connect(m_cancelButton, &QPushButton::clicked, window.get(), [this] { cancelClicked(); });
-    QObject::connect(m_nextButton, &QPushButton::clicked, window.get(), [this] { applyClicked(); });
+    const export_dialog::Foot foot = export_dialog::addFoot(
+        *window, *layout, kTable, [this] { cancelClicked(); }, [this] { applyClicked(); }, [this] { return m_runStopped; });
+    m_sizeLabel = foot.sizeLabel;
+    m_cancelButton = foot.cancelButton;
+    m_nextButton = foot.nextButton;
     QObject::connect(m_browseButton, &QPushButton::clicked, window.get(), [this] { chooseDirectory(); });
-    // Escape and the close button cancel as Cancel does.
-    QObject::connect(window.get(), &QDialog::rejected, window.get(), [this] {
-        if (!m_runStopped) cancelClicked();
-    });
     return window;
 }
 
@@ -238,14 +220,12 @@ void TLExportLayersViewController::configureSizeLabel()
 
 void TLExportLayersViewController::configureCancelButton()
 {
-    m_cancelButton->setAutoDefault(false);
-    export_dialog::useSmallControlSize(*m_cancelButton);
+    export_dialog::configureCancelButton(*m_cancelButton);
 }
 
 void TLExportLayersViewController::configureNextButton()
 {
-    m_nextButton->setDefault(true);
-    export_dialog::useSmallControlSize(*m_nextButton);
+    export_dialog::configureNextButton(*m_nextButton);
 }
 
 void TLExportLayersViewController::configureBrowseButton()
@@ -263,10 +243,7 @@ void TLExportLayersViewController::setSizeText(const QString& text) { m_sizeLabe
 void TLExportLayersViewController::buttonClicked(QPushButton* button)
 {
     if (m_isProgress || !button) return;
-    if (m_selectedViewButton) TLExportButtonView::setButtonSelected(*m_selectedViewButton->button(), false);
-    m_selectedViewButton = static_cast<TLExportButtonView*>(button->parentWidget());
-    switchView(button);
-    TLExportButtonView::setButtonSelected(*button, true);
+    export_dialog::selectFormatButton(m_selectedViewButton, *button, [this](QPushButton* chosen) { switchView(chosen); });
 }
 
 void TLExportLayersViewController::switchView(QPushButton* button)

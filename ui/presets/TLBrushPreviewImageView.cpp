@@ -13,23 +13,20 @@
 #include "engine/values/TavCurvePresetItem.h"
 #include "platform/TavClock.h"
 #include "platform/TavNotificationCenter.h"
-#include "ui/controls/TLDarkGrayView.h"
 #include "ui/controls/TLThemeFont.h"
 #include "ui/presets/TLGenericPresetViewerLayout.h"
+#include "ui/presets/TLDragInfoStrip.h"
 #include "util/TavColorAdditions.h"
 
 #include <QGraphicsDropShadowEffect>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QPropertyAnimation>
 
 #include <cmath>
 
 namespace brush_preview_view {
 constexpr int kInfoLabelY = (TLBrushPreviewImageView::kInfoHeight - TLBrushPreviewImageView::kLabelHeight) / 2;
-constexpr int kFadeMilliseconds = 250;
 constexpr double kNameLabelAlpha = 0.8;
 constexpr int kStripViewerModeStrokes = 2;
 
@@ -90,15 +87,7 @@ TLBrushPreviewImageView::TLBrushPreviewImageView(QWidget* parent) : QWidget(pare
     m_nameLabel->setGraphicsEffect(shadow);
     m_nameLabel->hide();
 
-    m_dragInfoView = new TLDarkGrayView(this);
-    m_dragInfoLabel = brush_preview_view::makeLightLabel(QStringLiteral("Drag down to save"), 11, m_dragInfoView);
-    auto* opacity = new QGraphicsOpacityEffect(m_dragInfoView);
-    opacity->setOpacity(1);
-    m_dragInfoView->setGraphicsEffect(opacity);
-    m_fade = new QPropertyAnimation(opacity, "opacity", this);
-    m_fade->setDuration(brush_preview_view::kFadeMilliseconds);
-    m_fade->setEndValue(0.0);
-    m_dragInfoView->hide();
+    m_dragInfoView = new TLDragInfoStrip(this);
     layoutSubviews();
 }
 
@@ -185,32 +174,22 @@ void TLBrushPreviewImageView::liftTipSizeCap()
 
 void TLBrushPreviewImageView::showInfo()
 {
-    m_fade->stop();
-    static_cast<QGraphicsOpacityEffect*>(m_dragInfoView->graphicsEffect())->setOpacity(1);
-    m_dragInfoView->show();
-    m_dragInfoView->raise();
-    m_hideInfoTimer = TavTimerService::shared().scheduleTimer(kHideInfoDelay, false, [this] { hideInfoAnimated(); });
+    m_dragInfoView->showHint();
 }
 
 void TLBrushPreviewImageView::hideInfoAnimated()
 {
-    m_hideInfoTimer.reset();
-    m_fade->setStartValue(static_cast<QGraphicsOpacityEffect*>(m_dragInfoView->graphicsEffect())->opacity());
-    m_fade->start();
+    m_dragInfoView->fadeOut();
 }
 
 void TLBrushPreviewImageView::hideInfo()
 {
-    if (m_hideInfoTimer) m_hideInfoTimer->invalidate();
-    m_hideInfoTimer.reset();
-    m_fade->stop();
-    m_dragInfoView->hide();
+    m_dragInfoView->hideHint();
 }
 
 void TLBrushPreviewImageView::cleanup()
 {
-    if (m_hideInfoTimer) m_hideInfoTimer->invalidate();
-    m_hideInfoTimer.reset();
+    m_dragInfoView->cancelPendingFade();
     m_previewImage.reset();
     releaseTipPreview();
 }
@@ -264,5 +243,6 @@ void TLBrushPreviewImageView::layoutSubviews()
     // Widget coordinates run downwards: the label's strip along the bottom, the hint's along the top.
     m_nameLabel->setGeometry(0, height() - kLabelHeight, width(), kLabelHeight);
     m_dragInfoView->setGeometry(0, 0, width(), kInfoHeight);
-    m_dragInfoLabel->setGeometry(0, brush_preview_view::kInfoLabelY, width(), kLabelHeight);
+    m_dragInfoView->label()->setGeometry(0, brush_preview_view::kInfoLabelY, width(), kLabelHeight);
 }
+bool TLBrushPreviewImageView::hasPendingHideInfo() const { return m_dragInfoView->hasPendingFade(); }

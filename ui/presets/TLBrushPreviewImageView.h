@@ -15,17 +15,14 @@
 #include <memory>
 
 class QLabel;
-class QPropertyAnimation;
 class TavBrushPresetItem;
 class TavImage3;
 class TavNotification;
-class TavTimer;
-class TLDarkGrayView;
+class TLDragInfoStrip;
 class TLGenericPresetViewerLayout;
 
 class TLBrushPreviewImageView : public QWidget, public TLDraggable {
 public:
-    static constexpr double kHideInfoDelay = 5.0;
     static constexpr int kInfoHeight = 30;
     static constexpr int kLabelHeight = 18;
 
@@ -51,13 +48,13 @@ public:
     // The preview document of the last repaint; none before it.
     const std::shared_ptr<TavImage3>& previewImage() const { return m_previewImage; }
     QLabel* nameLabel() const { return m_nameLabel; }
-    TLDarkGrayView* dragInfoView() const { return m_dragInfoView; }
+    TLDragInfoStrip* dragInfoView() const { return m_dragInfoView; }
 
     // ---- The hint --------------------------------------------------------------------------------
     void showInfo() override;
     void hideInfo() override;
     void hideInfoAnimated();
-    bool hasPendingHideInfo() const { return m_hideInfoTimer != nullptr; }
+    bool hasPendingHideInfo() const;
     // Stops the hint, drops the preview document and the tip's preview storage.
     void cleanup();
 
@@ -82,10 +79,7 @@ private:
     void liftTipSizeCap();
 
     QLabel* m_nameLabel = nullptr;
-    TLDarkGrayView* m_dragInfoView = nullptr;
-    QLabel* m_dragInfoLabel = nullptr;
-    QPropertyAnimation* m_fade = nullptr;
-    std::unique_ptr<TavTimer> m_hideInfoTimer;
+    TLDragInfoStrip* m_dragInfoView = nullptr;
     std::shared_ptr<TavImage3> m_previewImage;
     std::shared_ptr<TavBrushPresetItem> m_brush;
     TLGenericPresetViewerLayout* m_viewerLayout = nullptr;

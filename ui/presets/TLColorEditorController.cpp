@@ -10,7 +10,7 @@
 #include "platform/TLSettings.h"
 #include "platform/TavNotificationCenter.h"
 #include "ui/controls/TLCheckBox.h"
-#include "ui/controls/TLColorEditors.h"
+#include "ui/controls/TLEditorOpeners.h"
 #include "ui/controls/TLFlippedGeometry.h"
 #include "ui/controls/TLLabel.h"
 #include "ui/controls/TLShownColor.h"
@@ -111,14 +111,9 @@ Panel* componentPanel(QWidget* parent, int y, const std::array<std::pair<const c
 
 const bool kModalColorEditorInstalled = [] {
     TLColorEditors::installModalEditor([](TLColorEditorDelegate& delegate, const std::shared_ptr<TavColorPresetItem>& color, const TavRect& sourceFrame) {
-        // The window the button is in: the editor stands above it, a modal one included.
-        QWidget* above = QApplication::activeWindow();
         TLColorEditorController editor;
         editor.setSourceFrame(sourceFrame);
-        if (above) {
-            editor.window()->winId();
-            editor.window()->windowHandle()->setTransientParent(above->windowHandle());
-        }
+        editor.standAboveActiveWindow();
         editor.setEditedColor(color);
         editor.setDelegate(&delegate);
         const int code = editor.runModal();

@@ -4,22 +4,19 @@
 #include "engine/values/TavColorPresetItem.h"
 #include "platform/TavClock.h"
 #include "platform/TavNotificationCenter.h"
-#include "ui/controls/TLDarkGrayView.h"
 #include "ui/controls/TLShownColor.h"
 #include "ui/controls/TLThemeFont.h"
+#include "ui/presets/TLDragInfoStrip.h"
 #include "util/TavColorAdditions.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPropertyAnimation>
 
 namespace {
 constexpr double kInfoRightInset = 5;
 constexpr int kInfoLabelY = 6;
 constexpr int kInfoLabelHeight = 18;
-constexpr int kFadeMilliseconds = 250;
 
 // The dragged colour: its fill inside a white border.
 class ColorRepresentationView : public QWidget {
@@ -45,21 +42,7 @@ TLColorPreviewView::TLColorPreviewView(QWidget* parent) : QWidget(parent)
 {
     TavNotificationCenter::defaultCenter()->addObserverSelectorNameObject(
         TavObjectRef(this), [this](const TavNotification& n) { colorChanged(n); }, TavPresetItemDidChange);
-    m_dragInfoView = new TLDarkGrayView(this);
-    m_dragInfoLabel = new QLabel(QStringLiteral("Drag down to save"), m_dragInfoView);
-    m_dragInfoLabel->setFont(TLThemeFont::fontWithNameSize(QStringLiteral("Helvetica-Bold"), 11));
-    m_dragInfoLabel->setAlignment(Qt::AlignCenter);
-    m_dragInfoLabel->setTextInteractionFlags(Qt::NoTextInteraction);
-    QPalette palette = m_dragInfoLabel->palette();
-    palette.setColor(QPalette::WindowText, color::qColor(color::tavloraLightGrayColor()));
-    m_dragInfoLabel->setPalette(palette);
-    auto* opacity = new QGraphicsOpacityEffect(m_dragInfoView);
-    opacity->setOpacity(1);
-    m_dragInfoView->setGraphicsEffect(opacity);
-    m_fade = new QPropertyAnimation(opacity, "opacity", this);
-    m_fade->setDuration(kFadeMilliseconds);
-    m_fade->setEndValue(0.0);
-    m_dragInfoView->hide();
+    m_dragInfoView = new TLDragInfoStrip(this);
     layoutInfo();
 }
 
@@ -92,34 +75,25 @@ void TLColorPreviewView::colorChanged(const TavNotification& notification)
 
 void TLColorPreviewView::showInfo()
 {
-    m_fade->stop();
-    static_cast<QGraphicsOpacityEffect*>(m_dragInfoView->graphicsEffect())->setOpacity(1);
-    m_dragInfoView->show();
-    m_dragInfoView->raise();
-    m_hideInfoTimer = TavTimerService::shared().scheduleTimer(kHideInfoDelay, false, [this] { hideInfoAnimated(); });
+    m_dragInfoView->showHint();
 }
 
 void TLColorPreviewView::hideInfoAnimated()
 {
-    m_hideInfoTimer.reset();
-    m_fade->setStartValue(dragInfoOpacity());
-    m_fade->start();
+    m_dragInfoView->fadeOut();
 }
 
 void TLColorPreviewView::hideInfo()
 {
-    cleanup();
-    m_fade->stop();
-    m_dragInfoView->hide();
+    m_dragInfoView->hideHint();
 }
 
 void TLColorPreviewView::cleanup()
 {
-    if (m_hideInfoTimer) m_hideInfoTimer->invalidate();
-    m_hideInfoTimer.reset();
+    m_dragInfoView->cancelPendingFade();
 }
 
-double TLColorPreviewView::dragInfoOpacity() const { return static_cast<QGraphicsOpacityEffect*>(m_dragInfoView->graphicsEffect())->opacity(); }
+double TLColorPreviewView::dragInfoOpacity() const { return m_dragInfoView->opacity(); }
 
 void TLColorPreviewView::layoutInfo()
 {
@@ -127,7 +101,7 @@ void TLColorPreviewView::layoutInfo()
     // A band across the middle: the same either way up.
     m_dragInfoView->setGeometry(0, int((height() - kInfoHeight) / 2), stripWidth, int(kInfoHeight));
     const TavRect label(0, kInfoLabelY, stripWidth, kInfoLabelHeight);
-    m_dragInfoLabel->setGeometry(0, int(kInfoHeight - label.maxY()), stripWidth, kInfoLabelHeight);
+    m_dragInfoView->label()->setGeometry(0, int(kInfoHeight - label.maxY()), stripWidth, kInfoLabelHeight);
 }
 
 // ---- Drag source ---------------------------------------------------------------------------------
@@ -163,3 +137,4 @@ void TLColorPreviewView::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
     if (m_delegate) m_delegate->colorPreviewTapped(*this);
 }
+bool TLColorPreviewView::hasPendingHideInfo() const { return m_dragInfoView->hasPendingFade(); }

@@ -13,12 +13,10 @@
 #include <memory>
 
 class QLabel;
-class QPropertyAnimation;
 class TavColorPresetItem;
 class TavNotification;
-class TavTimer;
 class TLColorPreviewView;
-class TLDarkGrayView;
+class TLDragInfoStrip;
 
 class TLColorPreviewDelegate {
 public:
@@ -28,7 +26,6 @@ public:
 
 class TLColorPreviewView : public QWidget, public TLDraggable {
 public:
-    static constexpr double kHideInfoDelay = 5.0;
     static constexpr double kInfoHeight = 30;
     static constexpr double kRepresentationSize = 20;
 
@@ -50,8 +47,8 @@ public:
     void hideInfo() override;
     void hideInfoAnimated();
     void cleanup();
-    TLDarkGrayView* dragInfoView() const { return m_dragInfoView; }
-    bool hasPendingHideInfo() const { return m_hideInfoTimer != nullptr; }
+    TLDragInfoStrip* dragInfoView() const { return m_dragInfoView; }
+    bool hasPendingHideInfo() const;
     // The strip's opacity now (1 while shown, 0 after the fade).
     double dragInfoOpacity() const;
 
@@ -70,10 +67,7 @@ private:
     void colorChanged(const TavNotification& notification);
     void layoutInfo();
 
-    TLDarkGrayView* m_dragInfoView = nullptr;
-    QLabel* m_dragInfoLabel = nullptr;
-    QPropertyAnimation* m_fade = nullptr;
-    std::unique_ptr<TavTimer> m_hideInfoTimer;
+    TLDragInfoStrip* m_dragInfoView = nullptr;
     bool m_updateDisabled = false;
     TLColorPreviewDelegate* m_delegate = nullptr;
     std::shared_ptr<TavColorPresetItem> m_editedColor;

@@ -186,6 +186,14 @@ void TLDragAndDropController::hideTopWindowIcons()
     if (shown) editor->show();
 }
 
+void TLDragAndDropController::standAboveActiveWindow()
+{
+    QWidget* above = QApplication::activeWindow();
+    if (!above) return;
+    window()->winId();
+    window()->windowHandle()->setTransientParent(above->windowHandle());
+}
+
 void TLDragAndDropController::okAction()
 {
     closeModalWithCode(1);

@@ -83,6 +83,9 @@ public:
     void prepareWindowAddButton();
     // No close, minimise or maximise buttons: an attached editor is left through OK or Cancel.
     void hideTopWindowIcons();
+    // The window stands above the active one, the window of the button that opens it (a modal
+    // one included); nothing without an active window.
+    void standAboveActiveWindow();
     virtual void okAction();
     virtual void cancelAction();
     // Ends the modal run once, when this window is the application's modal window.

@@ -17,16 +17,11 @@ constexpr QRect kPickerGridFrame(0, 0, kPickerWidth, kPickerHeight);
 
 const bool kPresetPickerInstalled = [] {
     TLPresetPickers::installPicker([](const std::shared_ptr<TavPresetContainer>& container, qint32 viewMode, const QColor& cellBackground) {
-        // The window the button is in: the picker stands above it, a modal one included.
-        QWidget* above = QApplication::activeWindow();
         TLGenericPresetWindowController picker;
         picker.setPresetContainer(container);
         picker.setViewMode(viewMode);
         picker.setCellBackgroundColor(cellBackground);
-        if (above) {
-            picker.window()->winId();
-            picker.window()->windowHandle()->setTransientParent(above->windowHandle());
-        }
+        picker.standAboveActiveWindow();
         const int code = picker.runModal();
         return TLPresetPickers::PickResult{code, picker.selectedPresetItem()};
     });

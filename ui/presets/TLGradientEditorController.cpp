@@ -13,7 +13,7 @@
 #include "ui/controls/TLCheckBoxWideBox.h"
 #include "ui/controls/TLColorButtonBox.h"
 #include "ui/controls/TLFlippedGeometry.h"
-#include "ui/controls/TLGradientEditors.h"
+#include "ui/controls/TLEditorOpeners.h"
 #include "ui/controls/TLSimpleSegmentControl.h"
 #include "ui/controls/TLTextFieldBox.h"
 #include "ui/presets/TLGradientPreviewImageView.h"
@@ -77,14 +77,9 @@ TLMultiSlider::HandlePtr sharedHandle(const TLMultiSlider& slider, const TLMulti
 const bool kModalGradientEditorInstalled = [] {
     TLGradientEditors::installModalEditor(
         [](TLGradientEditorDelegate& delegate, const std::shared_ptr<TavGradientPresetItem>& gradient, const TavRect& sourceFrame) {
-            // The window the button is in: the editor stands above it, a modal one included.
-            QWidget* above = QApplication::activeWindow();
             TLGradientEditorController editor;
             editor.setSourceFrame(sourceFrame);
-            if (above) {
-                editor.window()->winId();
-                editor.window()->windowHandle()->setTransientParent(above->windowHandle());
-            }
+            editor.standAboveActiveWindow();
             editor.setEditedGradient(gradient);
             editor.setDelegate(&delegate);
             const int code = editor.runModal();

@@ -5,21 +5,18 @@
 #include "platform/TavClock.h"
 #include "platform/TavNotificationCenter.h"
 #include "ui/controls/TLBackgroundColorView.h"
-#include "ui/controls/TLDarkGrayView.h"
 #include "ui/controls/TLStretchedImageView.h"
 #include "ui/controls/TLThemeFont.h"
+#include "ui/presets/TLDragInfoStrip.h"
 #include "util/TavColorAdditions.h"
 
 #include <QGraphicsDropShadowEffect>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
-#include <QPropertyAnimation>
 
 namespace {
 constexpr int kGradientInfoLabelY = 6;
 constexpr int kGradientInfoLabelHeight = 18;
-constexpr int kGradientFadeMilliseconds = 250;
 
 // The dragged gradient: its thumbnail, scaled to fit, over the checkerboard inside a white border.
 class GradientRepresentationView : public QWidget {
@@ -68,21 +65,7 @@ TLGradientPreviewImageView::TLGradientPreviewImageView(QWidget* parent) : QWidge
     shadow->setColor(Qt::black);
     m_nameLabel->setGraphicsEffect(shadow);
 
-    m_dragInfoView = new TLDarkGrayView(this);
-    m_dragInfoLabel = new QLabel(QStringLiteral("Drag down to save"), m_dragInfoView);
-    m_dragInfoLabel->setFont(TLThemeFont::fontWithNameSize(QStringLiteral("Helvetica-Bold"), 11));
-    m_dragInfoLabel->setAlignment(Qt::AlignCenter);
-    m_dragInfoLabel->setTextInteractionFlags(Qt::NoTextInteraction);
-    QPalette infoPalette = m_dragInfoLabel->palette();
-    infoPalette.setColor(QPalette::WindowText, color::qColor(color::tavloraLightGrayColor()));
-    m_dragInfoLabel->setPalette(infoPalette);
-    auto* opacity = new QGraphicsOpacityEffect(m_dragInfoView);
-    opacity->setOpacity(1);
-    m_dragInfoView->setGraphicsEffect(opacity);
-    m_fade = new QPropertyAnimation(opacity, "opacity", this);
-    m_fade->setDuration(kGradientFadeMilliseconds);
-    m_fade->setEndValue(0.0);
-    m_dragInfoView->hide();
+    m_dragInfoView = new TLDragInfoStrip(this);
     updateNameLabel();
     layoutSubviews();
 }
@@ -138,31 +121,22 @@ void TLGradientPreviewImageView::presetItemChanged(const TavNotification& notifi
 
 void TLGradientPreviewImageView::showInfo()
 {
-    m_fade->stop();
-    static_cast<QGraphicsOpacityEffect*>(m_dragInfoView->graphicsEffect())->setOpacity(1);
-    m_dragInfoView->show();
-    m_dragInfoView->raise();
-    m_hideInfoTimer = TavTimerService::shared().scheduleTimer(kHideInfoDelay, false, [this] { hideInfoAnimated(); });
+    m_dragInfoView->showHint();
 }
 
 void TLGradientPreviewImageView::hideInfoAnimated()
 {
-    m_hideInfoTimer.reset();
-    m_fade->setStartValue(static_cast<QGraphicsOpacityEffect*>(m_dragInfoView->graphicsEffect())->opacity());
-    m_fade->start();
+    m_dragInfoView->fadeOut();
 }
 
 void TLGradientPreviewImageView::hideInfo()
 {
-    cleanup();
-    m_fade->stop();
-    m_dragInfoView->hide();
+    m_dragInfoView->hideHint();
 }
 
 void TLGradientPreviewImageView::cleanup()
 {
-    if (m_hideInfoTimer) m_hideInfoTimer->invalidate();
-    m_hideInfoTimer.reset();
+    m_dragInfoView->cancelPendingFade();
 }
 
 // ---- Layout --------------------------------------------------------------------------------------
@@ -174,7 +148,7 @@ void TLGradientPreviewImageView::layoutSubviews()
     m_nameLabel->setGeometry(0, height() - kNameLabelHeight, width(), kNameLabelHeight);
     m_dragInfoView->setGeometry(0, 0, width(), kInfoHeight);
     // The label's frame counts from the strip's bottom edge.
-    m_dragInfoLabel->setGeometry(0, kInfoHeight - kGradientInfoLabelY - kGradientInfoLabelHeight, width(), kGradientInfoLabelHeight);
+    m_dragInfoView->label()->setGeometry(0, kInfoHeight - kGradientInfoLabelY - kGradientInfoLabelHeight, width(), kGradientInfoLabelHeight);
 }
 
 void TLGradientPreviewImageView::resizeEvent(QResizeEvent* event)
@@ -202,3 +176,4 @@ std::unique_ptr<QWidget> TLGradientPreviewImageView::representationViewAtPoint(c
 }
 
 std::shared_ptr<TavPresetItem> TLGradientPreviewImageView::dataItemAtPoint(const QPointF&) { return m_gradient; }
+bool TLGradientPreviewImageView::hasPendingHideInfo() const { return m_dragInfoView->hasPendingFade(); }

@@ -15,17 +15,14 @@
 #include <memory>
 
 class QLabel;
-class QPropertyAnimation;
 class TavGradientPresetItem;
 class TavNotification;
-class TavTimer;
 class TLBackgroundColorView;
-class TLDarkGrayView;
+class TLDragInfoStrip;
 class TLStretchedImageView;
 
 class TLGradientPreviewImageView : public QWidget, public TLDraggable {
 public:
-    static constexpr double kHideInfoDelay = 5.0;
     static constexpr int kInfoHeight = 30;
     static constexpr int kNameLabelHeight = 16;
     static constexpr int kRepresentationSize = 60;
@@ -48,8 +45,8 @@ public:
     void hideInfo() override;
     void hideInfoAnimated();
     void cleanup();
-    TLDarkGrayView* dragInfoView() const { return m_dragInfoView; }
-    bool hasPendingHideInfo() const { return m_hideInfoTimer != nullptr; }
+    TLDragInfoStrip* dragInfoView() const { return m_dragInfoView; }
+    bool hasPendingHideInfo() const;
 
     // ---- Drag source -----------------------------------------------------------------------------
     bool canDragAtPoint(const QPointF& point) override;
@@ -69,10 +66,7 @@ private:
     TLBackgroundColorView* m_backgroundView = nullptr;
     TLStretchedImageView* m_gradientImageView = nullptr;
     QLabel* m_nameLabel = nullptr;
-    TLDarkGrayView* m_dragInfoView = nullptr;
-    QLabel* m_dragInfoLabel = nullptr;
-    QPropertyAnimation* m_fade = nullptr;
-    std::unique_ptr<TavTimer> m_hideInfoTimer;
+    TLDragInfoStrip* m_dragInfoView = nullptr;
     bool m_showLabel = false;
     std::shared_ptr<TavGradientPresetItem> m_gradient;
 };

@@ -13,7 +13,7 @@
 #include "platform/TLSettings.h"
 #include "ui/controls/TLButton.h"
 #include "ui/controls/TLFlippedGeometry.h"
-#include "ui/controls/TLImageEditors.h"
+#include "ui/controls/TLEditorOpeners.h"
 #include "ui/controls/TLLabel.h"
 #include "ui/controls/TLSimpleSegmentControl.h"
 #include "ui/presets/TLGenericPresetViewerCollectionView.h"
@@ -67,14 +67,9 @@ QString modeName(int64_t format)
 const bool kModalImageEditorInstalled = [] {
     TLImageEditors::installModalEditor(
         [](TLImageEditorDelegate& delegate, const std::shared_ptr<TavImagePresetItem>& image, const TLImageEditors::ModalRequest& request) {
-            // The window the button is in: the editor stands above it, a modal one included.
-            QWidget* above = QApplication::activeWindow();
             const std::unique_ptr<TLImageEditorController> editor = TLImageEditorController::createForPattern(request.pattern);
             editor->setSourceFrame(request.sourceFrame);
-            if (above) {
-                editor->window()->winId();
-                editor->window()->windowHandle()->setTransientParent(above->windowHandle());
-            }
+            editor->standAboveActiveWindow();
             editor->setEditedImage(image);
             editor->setDelegate(&delegate);
             editor->setInvert(request.invert);

@@ -7,18 +7,16 @@
 #include "platform/TavClock.h"
 #include "platform/TavNotificationCenter.h"
 #include "ui/controls/TLBackgroundColorView.h"
-#include "ui/controls/TLDarkGrayView.h"
 #include "ui/controls/TLStretchedImageView.h"
 #include "ui/controls/TLThemeFont.h"
 #include "ui/controls/TLTransparentBackgroundColorView.h"
+#include "ui/presets/TLDragInfoStrip.h"
 #include "util/TavColorAdditions.h"
 #include "util/TavImageAdditions.h"
 
 #include <QGraphicsDropShadowEffect>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
-#include <QPropertyAnimation>
 
 #include <algorithm>
 
@@ -26,7 +24,6 @@ namespace imagepreview {
 
 constexpr int kInfoLabelY = 6;
 constexpr int kInfoLabelHeight = 18;
-constexpr int kFadeMilliseconds = 250;
 
 // The dragged item: its thumbnail fitted into a square of the checkerboard inside a white border.
 class RepresentationView : public QWidget {
@@ -89,21 +86,7 @@ TLImagePreviewImageView::TLImagePreviewImageView(QWidget* parent) : QWidget(pare
     m_nameLabel->setGraphicsEffect(shadow);
     m_nameLabel->hide();
 
-    m_dragInfoView = new TLDarkGrayView(this);
-    m_dragInfoLabel = new QLabel(QStringLiteral("Drag down to save"), m_dragInfoView);
-    m_dragInfoLabel->setFont(TLThemeFont::fontWithNameSize(QStringLiteral("Helvetica-Bold"), 11));
-    m_dragInfoLabel->setAlignment(Qt::AlignCenter);
-    m_dragInfoLabel->setTextInteractionFlags(Qt::NoTextInteraction);
-    QPalette infoPalette = m_dragInfoLabel->palette();
-    infoPalette.setColor(QPalette::WindowText, color::qColor(color::tavloraLightGrayColor()));
-    m_dragInfoLabel->setPalette(infoPalette);
-    auto* opacity = new QGraphicsOpacityEffect(m_dragInfoView);
-    opacity->setOpacity(1);
-    m_dragInfoView->setGraphicsEffect(opacity);
-    m_fade = new QPropertyAnimation(opacity, "opacity", this);
-    m_fade->setDuration(imagepreview::kFadeMilliseconds);
-    m_fade->setEndValue(0.0);
-    m_dragInfoView->hide();
+    m_dragInfoView = new TLDragInfoStrip(this);
     layoutSubviews();
 }
 
@@ -205,7 +188,7 @@ void TLImagePreviewImageView::layoutSubviews()
     // The label runs along the bottom, the hint along the top.
     m_nameLabel->setGeometry(0, height() - kNameLabelHeight, width(), kNameLabelHeight);
     m_dragInfoView->setGeometry(0, 0, width(), kInfoHeight);
-    m_dragInfoLabel->setGeometry(0, kInfoHeight - imagepreview::kInfoLabelY - imagepreview::kInfoLabelHeight, width(), imagepreview::kInfoLabelHeight);
+    m_dragInfoView->label()->setGeometry(0, kInfoHeight - imagepreview::kInfoLabelY - imagepreview::kInfoLabelHeight, width(), imagepreview::kInfoLabelHeight);
 }
 
 void TLImagePreviewImageView::resizeEvent(QResizeEvent* event)
@@ -218,35 +201,25 @@ void TLImagePreviewImageView::resizeEvent(QResizeEvent* event)
 
 void TLImagePreviewImageView::showInfo()
 {
-    m_fade->stop();
-    static_cast<QGraphicsOpacityEffect*>(m_dragInfoView->graphicsEffect())->setOpacity(1);
-    m_dragInfoView->show();
-    m_dragInfoView->raise();
-    // The event loop's timers also run inside a modal editor's own loop.
-    m_hideInfoTimer = TavTimerService::shared().scheduleTimer(kHideInfoDelay, false, [this] { hideInfoAnimated(); });
+    m_dragInfoView->showHint();
 }
 
 void TLImagePreviewImageView::hideInfoAnimated()
 {
-    m_hideInfoTimer.reset();
-    m_fade->setStartValue(dragInfoOpacity());
-    m_fade->start();
+    m_dragInfoView->fadeOut();
 }
 
 void TLImagePreviewImageView::hideInfo()
 {
-    cleanup();
-    m_fade->stop();
-    m_dragInfoView->hide();
+    m_dragInfoView->hideHint();
 }
 
 void TLImagePreviewImageView::cleanup()
 {
-    if (m_hideInfoTimer) m_hideInfoTimer->invalidate();
-    m_hideInfoTimer.reset();
+    m_dragInfoView->cancelPendingFade();
 }
 
-double TLImagePreviewImageView::dragInfoOpacity() const { return static_cast<QGraphicsOpacityEffect*>(m_dragInfoView->graphicsEffect())->opacity(); }
+double TLImagePreviewImageView::dragInfoOpacity() const { return m_dragInfoView->opacity(); }
 
 // ---- Drag source ---------------------------------------------------------------------------------
 
@@ -266,3 +239,4 @@ std::unique_ptr<QWidget> TLImagePreviewImageView::representationViewAtPoint(cons
 }
 
 std::shared_ptr<TavPresetItem> TLImagePreviewImageView::dataItemAtPoint(const QPointF&) { return m_image; }
+bool TLImagePreviewImageView::hasPendingHideInfo() const { return m_dragInfoView->hasPendingFade(); }

@@ -16,18 +16,15 @@
 #include <memory>
 
 class QLabel;
-class QPropertyAnimation;
 class TavImagePresetItem;
 class TavNotification;
-class TavTimer;
 class TLBackgroundColorView;
-class TLDarkGrayView;
+class TLDragInfoStrip;
 class TLStretchedImageView;
 class TLTransparentBackgroundColorView;
 
 class TLImagePreviewImageView : public QWidget, public TLDraggable {
 public:
-    static constexpr double kHideInfoDelay = 5.0;
     static constexpr int kInfoHeight = 30;
     static constexpr int kNameLabelHeight = 20;
     static constexpr double kRepresentationSize = 60;
@@ -61,7 +58,7 @@ public:
     void hideInfo() override;
     void hideInfoAnimated();
     void cleanup();
-    bool hasPendingHideInfo() const { return m_hideInfoTimer != nullptr; }
+    bool hasPendingHideInfo() const;
     // The strip's opacity now (1 while shown, 0 after the fade).
     double dragInfoOpacity() const;
 
@@ -76,7 +73,7 @@ public:
     TLStretchedImageView* imageImageView() const { return m_imageImageView; }
     TLTransparentBackgroundColorView* patternView() const { return m_patternView; }
     QLabel* nameLabel() const { return m_nameLabel; }
-    TLDarkGrayView* dragInfoView() const { return m_dragInfoView; }
+    TLDragInfoStrip* dragInfoView() const { return m_dragInfoView; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -88,10 +85,7 @@ private:
     TLStretchedImageView* m_imageImageView = nullptr;
     TLTransparentBackgroundColorView* m_patternView = nullptr;
     QLabel* m_nameLabel = nullptr;
-    TLDarkGrayView* m_dragInfoView = nullptr;
-    QLabel* m_dragInfoLabel = nullptr;
-    QPropertyAnimation* m_fade = nullptr;
-    std::unique_ptr<TavTimer> m_hideInfoTimer;
+    TLDragInfoStrip* m_dragInfoView = nullptr;
     std::shared_ptr<TavImagePresetItem> m_image;
     bool m_pattern = false;
     bool m_showLabel = false;

@@ -13,7 +13,7 @@
 #include "engine/properties/TavProperties.h"
 #include "engine/storage/ColorProfileUtils.h"
 #include "engine/storage/QVPhotoshopDocumentBuilder.h"
-#include "formats/QVPhotoshopDocumentWriter.h"
+#include "engine/formats/QVPhotoshopDocumentWriter.h"
 #include "engine/storage/QVStorageLayerGenerator.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavPixelTools.h"

@@ -20,7 +20,6 @@
 #include "app/shell/TLMainWindow.h"
 #include "app/shell/TLMainWindowController.h"
 #include "app/shell/TLMainWindowHost.h"
-#include "app/shell/TLMainWindowView.h"
 #include "app/shell/TLNewImageController.h"
 #include "app/shell/TLRootDockController.h"
 #include "engine/gpu/TavNode3.h"
@@ -1105,15 +1104,6 @@ TEST_F(AppControllerTest, DocumentProgressIsASheetOnTheStackAndItsExtraHidesLeav
     ASSERT_EQ(app->progressSheets().size(), 1);
     EXPECT_EQ(app->progressSheets().last(), exporting);
     app->hideProgressAlert();
-}
-
-TEST(MainWindowView, PaintsItsAreaOpaqueRed)
-{
-    TLMainWindowView view;
-    view.resize(12, 8);
-    EXPECT_FALSE(view.mouseDownCanMoveWindow());
-    const QImage painted = view.grab().toImage();
-    EXPECT_EQ(painted.pixelColor(6, 4).rgb(), TLMainWindowView::kFillColor.rgb());
 }
 
 // A plain pattern button opens the one standalone pattern editor above the main window on the

@@ -10,7 +10,7 @@
 #include "engine/storage/TavStorageManager.h"
 #include "engine/values/TavCurvePresetItem.h"
 #include "engine/values/TavImagePresetItem.h"
-#include "formats/TavInterchangeDictionaries.h"
+#include "engine/formats/TavInterchangeDictionaries.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,6 @@
 
 #include "engine/canvasview/TLMousePointerView.h"
 #include "engine/canvasview/TLRoundMarker.h"
-#include "engine/canvasview/TLScroller.h"
 #include "engine/canvasview/TLStatusBarView.h"
 #include "engine/canvasview/TLRulerView.h"
 #include "engine/canvasview/TLScrollerView.h"
@@ -129,7 +128,7 @@ TEST_F(ScrollerTest, KnobJumpsToThePointerAndADragOutsideStillCounts)
 
 Rgb shownPixel(QWidget& widget, int x, int y) { return pixelAt(widget.grab().toImage(), x, y); }
 
-TEST(CanvasChromeViews, ThemeColoursOfTheBarMarkerAndScroller)
+TEST(CanvasChromeViews, ThemeColoursOfTheBarAndMarker)
 {
     TLStatusBarView bar;
     bar.resize(100, 21);
@@ -140,17 +139,6 @@ TEST(CanvasChromeViews, ThemeColoursOfTheBarMarkerAndScroller)
     marker.resize(30, 30);
     EXPECT_TRUE(near(shownPixel(marker, 15, 15), {255, 255, 255}, 1));
     EXPECT_TRUE(near(shownPixel(marker, 2, 15), {230, 115, 0}, 1));
-
-    // A dark grey knob inset from the sides of a darker track.
-    TLScroller scroller(Qt::Vertical);
-    scroller.setRange(0, 100);
-    scroller.setPageStep(100);
-    scroller.resize(15, 200);
-    scroller.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroller));
-    EXPECT_TRUE(near(shownPixel(scroller, 1, 100), {51, 51, 51}, 1));
-    EXPECT_TRUE(near(shownPixel(scroller, 7, 50), {89, 89, 89}, 1));
-    EXPECT_TRUE(near(shownPixel(scroller, 7, 150), {51, 51, 51}, 1));
 }
 
 TEST(CanvasChromeViews, PointerMarkerDrawsWhereThePointerIs)

@@ -1,24 +1,12 @@
-// Image elements reach their image without keeping it alive; storage identifiers of undo steps
-// free their tile copies with the step.
+// Storage identifiers of undo steps free their tile copies with the step.
 
 #include "LayerTreeFixture.h"
 
-#include "engine/image/TavImageElement.h"
 #include "engine/storage/TavIdentifier.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageManager.h"
 
 namespace {
-
-class CountingElement : public TavImageElement {
-public:
-    int commonInits = 0;
-    void commonInit() override { ++commonInits; }
-
-private:
-    friend class TavImageElement;
-    CountingElement() = default;
-};
 
 TavStorageManager& manager() { return TavStorageManager::sharedInstance(); }
 
@@ -38,18 +26,6 @@ int liveStoragesBetween(int64_t first, int64_t end)
 }
 
 }  // namespace
-
-TEST(ImageElement, ReachesItsImageOnlyWhileTheImageLives)
-{
-    auto image = TavImage3::createWithSize({8, 8});
-    const auto element = TavImageElement::createWithImage<CountingElement>(image);
-    EXPECT_EQ(element->commonInits, 1);
-    EXPECT_EQ(element->image(), image);
-    const std::weak_ptr<TavImage3> watch = image;
-    image.reset();
-    EXPECT_TRUE(watch.expired()) << "the element keeps no strong reference";
-    EXPECT_EQ(element->image(), nullptr);
-}
 
 TEST(StorageIdentifier, ReleasingAnIdentifierWhoseStorageWasCleanedElsewhereDoesNothing)
 {

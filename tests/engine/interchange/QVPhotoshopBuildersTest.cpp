@@ -1,6 +1,6 @@
 #include "engine/storage/QVPhotoshopDocumentBuilder.h"
-#include "formats/QVPhotoshopDocumentWriter.h"
-#include "tests/formats/PsdWriterFixtures.h"
+#include "engine/formats/QVPhotoshopDocumentWriter.h"
+#include "tests/engine/formats/PsdWriterFixtures.h"
 
 #include <QDir>
 #include <QFile>

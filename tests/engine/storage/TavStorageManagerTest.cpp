@@ -1,6 +1,5 @@
 #include "engine/storage/TavIdentifier.h"
 #include "engine/storage/TavAuxStorage.h"
-#include "engine/storage/TavFakeStorage.h"
 #include "engine/storage/TavMipmapBuffer.h"
 #include "engine/storage/TavStorage2.h"
 #include "engine/storage/TavStorageManager.h"
@@ -186,7 +185,7 @@ TEST_F(SmallBudget, UnwritableSwapFileDoesNotStallTheBudget)
     other->cleanup();
 }
 
-TEST_F(SmallBudget, ReservationsAndFakeStoragesAreCharged)
+TEST_F(SmallBudget, ReservationsAreCharged)
 {
     const uint64_t base = manager().usedRAMMemory();
     manager().reserveMemory(100);
@@ -195,14 +194,6 @@ TEST_F(SmallBudget, ReservationsAndFakeStoragesAreCharged)
     manager().reserveSubtractMemory(30);
     EXPECT_EQ(manager().usedRAMMemory(), base + 120);
     manager().unreserveMemory();
-    EXPECT_EQ(manager().usedRAMMemory(), base);
-
-    auto fake = TavFakeStorage::createWithFakeSize(1000);
-    EXPECT_EQ(manager().usedRAMMemory(), base + 1000);
-    EXPECT_FALSE(fake->swappable());
-    fake->updateFakeSize(300);
-    EXPECT_EQ(manager().usedRAMMemory(), base + 300);
-    fake->cleanup();
     EXPECT_EQ(manager().usedRAMMemory(), base);
 }
 

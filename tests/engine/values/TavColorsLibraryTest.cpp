@@ -9,10 +9,10 @@
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavColorsPresetContainer.h"
 #include "engine/values/TavInterchangeReaders.h"
-#include "formats/TavInterchangeDictionaries.h"
+#include "engine/formats/TavInterchangeDictionaries.h"
 #include "platform/TavNotificationCenter.h"
 #include "platform/TavSettings.h"
-#include "tests/formats/AdobePresetFixtures.h"
+#include "tests/engine/formats/AdobePresetFixtures.h"
 #include "tests/support/TemporarySettings.h"
 #include "util/TavDirectoryUtility.h"
 

@@ -10,7 +10,7 @@
 #include "engine/values/TavGradientsPresetContainer.h"
 #include "engine/values/TavGradientsPresetGroup.h"
 #include "engine/values/TavInterchangeReaders.h"
-#include "tests/formats/AdobePresetFixtures.h"
+#include "tests/engine/formats/AdobePresetFixtures.h"
 #include "tests/support/TemporarySettings.h"
 #include "util/TavDirectoryUtility.h"
 

@@ -15,7 +15,7 @@
 #include "platform/TavBreadcrumbs.h"
 #include "platform/TavUndoManager.h"
 #include "tests/model/documentmodel/DocumentTestSupport.h"
-#include "tests/formats/PsdFixtures.h"
+#include "tests/engine/formats/PsdFixtures.h"
 
 #include <QBuffer>
 #include <QFile>

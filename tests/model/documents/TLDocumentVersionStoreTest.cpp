@@ -214,7 +214,6 @@ TEST_F(VersionStoreTest, ListingArrivesOnTheMainThreadAndTheSettingsHaveTheirDef
     const TemporarySettings settings;
     TLSettings::registerDefaults();
     EXPECT_EQ(TLDocumentVersionStore::keptCountSetting(), 20);
-    EXPECT_EQ(TLSettings::objectForKey(TLSettingSyncedDocumentsFolderKey).toString(), QString());
 
     const TLDocumentVersionStore versions = store();
     saveAgain(QStringLiteral("Pic.tavlora"), versions);

@@ -8,7 +8,7 @@
 #include "engine/properties/TavProperties.h"
 #include "ui/controls/TLBrushButton.h"
 #include "ui/controls/TLBrushButtonBox.h"
-#include "ui/controls/TLBrushEditors.h"
+#include "ui/controls/TLEditorOpeners.h"
 
 using namespace controlstest;
 

@@ -8,7 +8,7 @@
 #include "platform/TavNotificationCenter.h"
 #include "ui/controls/TLColorButton.h"
 #include "ui/controls/TLColorButtonBox.h"
-#include "ui/controls/TLColorEditors.h"
+#include "ui/controls/TLEditorOpeners.h"
 
 using namespace controlstest;
 

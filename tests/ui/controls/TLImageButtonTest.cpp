@@ -10,7 +10,7 @@
 #include "engine/values/TavPatternPresetItem.h"
 #include "platform/TavNotificationCenter.h"
 #include "ui/controls/TLImageButton.h"
-#include "ui/controls/TLImageEditors.h"
+#include "ui/controls/TLEditorOpeners.h"
 #include "ui/controls/TLPatternButton.h"
 
 using namespace controlstest;

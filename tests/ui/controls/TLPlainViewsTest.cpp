@@ -1,5 +1,4 @@
 #include "ui/controls/TLBorderView.h"
-#include "ui/controls/TLDisabledScrollView.h"
 #include "ui/controls/TLDisabledView.h"
 #include "ui/controls/TLKeyDownHandler.h"
 #include "ui/controls/TLPlatformPopover.h"
@@ -54,45 +53,6 @@ TEST(PlainViewsTest, ClicksPassThroughDisabledAndBorderViews)
     EXPECT_EQ(coverClicks.count(), 2);
     EXPECT_EQ(borderClicks.count(), 1);
     EXPECT_TRUE(later->testAttribute(Qt::WA_TransparentForMouseEvents));
-}
-
-TEST(PlainViewsTest, WheelOverADisabledScrollViewScrollsNothing)
-{
-    const auto makeTall = [](QScrollArea& area, int height) {
-        auto* content = new QWidget;
-        content->resize(100, height);
-        area.setWidget(content);
-        area.resize(120, 100);
-        return content;
-    };
-    QScrollArea outer;
-    QWidget* outerContent = makeTall(outer, 1000);
-    auto* inner = new TLDisabledScrollView(outerContent);
-    makeTall(*inner, 1000);
-    QScrollArea plain;
-    makeTall(plain, 1000);
-    outer.show();
-    plain.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&outer));
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&plain));
-    EXPECT_EQ(inner->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(inner->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-
-    // The wheel turned over a scroll view's visible area; true when it went no further up.
-    const auto turnWheel = [](QScrollArea& area) {
-        QWidget* over = area.viewport();
-        QWheelEvent wheel(QPointF(10, 10), over->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        wheel.ignore();
-        QApplication::sendEvent(over, &wheel);
-        return wheel.isAccepted();
-    };
-    EXPECT_TRUE(turnWheel(*inner));
-    EXPECT_EQ(inner->verticalScrollBar()->value(), 0);
-    EXPECT_EQ(outer.verticalScrollBar()->value(), 0);
-    // The same turn over a plain scroll view scrolls it.
-    turnWheel(plain);
-    EXPECT_GT(plain.verticalScrollBar()->value(), 0);
 }
 
 class KeyTaker : public QWidget, public TLKeyDownHandler {

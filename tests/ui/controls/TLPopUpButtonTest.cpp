@@ -7,7 +7,6 @@
 #include "engine/properties/TavStringObject.h"
 #include "platform/TavException.h"
 #include "platform/TavLocalization.h"
-#include "ui/controls/TLLayerBlendingsButton.h"
 #include "ui/controls/TLMenu.h"
 #include "ui/controls/TLPopUpButton2.h"
 
@@ -172,30 +171,6 @@ TEST_F(PopUpTest, FaceAndArrowDrawInTheTheme)
     EXPECT_EQ(image.pixel(10, 4), qRgb(0, 0, 0));
     // The arrow's right edge is 4 points inside the face's.
     EXPECT_GT(brightestIn(image, QRect(120 - 4 - 7, 8, 7, 14)), 150);
-}
-
-TEST(TLLayerBlendingsButtonTest, ListsTheBlendModesAndReportsTheChoice)
-{
-    struct Recorder : BlendingsButtonDelegate {
-        std::vector<std::shared_ptr<TavPresetItem>> chosen;
-        void didSelectBlendingItem(const std::shared_ptr<TavPresetItem>& item) override { chosen.push_back(item); }
-    } recorder;
-    TLLayerBlendingsButton button;
-    button.setDelegate(&recorder);
-    const auto group = TavPresetManager::sharedInstance().layerBlendingsContainer()->currentGroup();
-    // Every option, without the list's separators.
-    const auto options = std::count_if(group->items().begin(), group->items().end(), [](const auto& item) { return item->uniqId() >= 0; });
-    ASSERT_EQ(button.numberOfItems(), options);
-    EXPECT_EQ(titlesOf(button.itemArray()).count("-"), 0);
-    const auto multiply = group->itemByUniqId(4);
-    const QString title = TavLocalization::tr("Presets", std::dynamic_pointer_cast<TavPresetKeyNumberItem>(multiply)->key());
-    QAction* item = button.itemWithTitle(title);
-    ASSERT_NE(item, nullptr);
-    item->trigger();
-    ASSERT_EQ(recorder.chosen.size(), 1u);
-    EXPECT_EQ(recorder.chosen[0], multiply);
-    button.setSelectedPresetItem(group->itemByUniqId(1));
-    EXPECT_EQ(button.selectedPresetItem(), group->itemByUniqId(1));
 }
 
 TEST_F(PopUpTest, AMenuChoiceMovesTheCheckMark)

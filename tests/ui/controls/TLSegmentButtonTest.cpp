@@ -1,10 +1,9 @@
-// The segmented controls (bound to a property, running actions, their face) and the themed
+// The segmented controls (bound to a property, their face) and the themed
 // buttons (looks, press reports, action binding, the preview image view).
 
 #include "tests/ui/controls/ControlsTestSupport.h"
 
 #include "ui/controls/TLActionButton.h"
-#include "ui/controls/TLMultiActionSegmentControl.h"
 #include "ui/controls/TLPreviewImageView.h"
 #include "ui/controls/TLSegmentControl.h"
 #include "util/TavColorAdditions.h"
@@ -78,27 +77,6 @@ TEST(TLSimpleSegmentControlTest, TheLitSegmentIsRoundedOnlyOnTheOuterEdge)
     const int shown = brightestIn(image, QRect(100, 1, 100, 18));
     control.setEnabledForSegment(false, 1);
     EXPECT_LT(brightestIn(render(control), QRect(100, 1, 100, 18)), shown);
-}
-
-TEST_F(SegmentControlTest, AMultiActionControlRunsTheClickedSegmentsActionUpToTheFifth)
-{
-    std::shared_ptr<int> target = std::make_shared<int>(0);
-    QStringList performed;
-    for (const char* name : {"first", "second", "third", "fourth", "fifth", "sixth"})
-        set->addActionTarget(QString::fromLatin1(name), TavObjectRef(target), [&performed, name](const std::shared_ptr<void>&) { performed << name; });
-    auto* actions = new TLMultiActionSegmentControl(&window);
-    actions->setGeometry(0, 30, 120, 20);
-    actions->setSegmentCount(6);
-    const QStringList names{"first", "second", "third", "fourth", "fifth"};
-    for (int i = 0; i < names.size(); ++i) actions->setActionNameForSegment(names[i], i);
-    actions->setTrackingMode(TLSegmentedControl::TrackingMode::Momentary);
-    set->configureActionView(&window);
-    actions->show();
-    QTest::mouseClick(actions, Qt::LeftButton, {}, {30, 10});
-    QTest::mouseClick(actions, Qt::LeftButton, {}, {90, 10});
-    QTest::mouseClick(actions, Qt::LeftButton, {}, {110, 10});
-    EXPECT_EQ(performed, QStringList({"second", "fifth"}));
-    EXPECT_EQ(actions->drawingRectForBounds(QRectF(0, 0, 120, 20)), QRectF(0, 0, 120, 20));
 }
 
 namespace {

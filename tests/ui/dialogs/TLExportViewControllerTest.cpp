@@ -13,7 +13,7 @@
 #include "engine/image/TavImage3.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/properties/TavProperties.h"
-#include "formats/QVPhotoshopDocumentReader.h"
+#include "engine/formats/QVPhotoshopDocumentReader.h"
 #include "platform/TLSettings.h"
 #include "platform/TavVirtualTimerService.h"
 #include "ui/controls/TLSlider.h"

@@ -1,4 +1,4 @@
-// The progress window, the rename window and the prompt window.
+// The progress window and the rename window.
 
 #include "tests/support/TemporarySettings.h"
 
@@ -10,7 +10,6 @@
 #include "ui/controls/TLFlippedGeometry.h"
 #include "ui/controls/TLLightMoreGrayView.h"
 #include "ui/controls/TLSimpleTextField.h"
-#include "ui/dialogs/TLGetValueController.h"
 #include "ui/dialogs/TLProgressController.h"
 #include "ui/dialogs/TLRenameWindowController.h"
 #include "ui/dialogs/TLSpinningProgressIndicator.h"
@@ -186,22 +185,6 @@ TEST_F(RenameWindowTest, EscapeAndTheCloseBoxCancel)
     closed.dialog()->setResult(5);
     closed.dialog()->close();
     EXPECT_EQ(closed.dialog()->result(), 0);
-}
-
-TEST(PromptWindow, ShowsItsTextsAndEndsWithOneOrZero)
-{
-    TemporarySettings settings;
-    TLGetValueController prompt;
-    prompt.setPrompt(QStringLiteral("Name of the group:"));
-    prompt.setOKButtonTitle(QStringLiteral("Create"));
-    EXPECT_EQ(prompt.promptLabel()->stringValue(), QStringLiteral("Name of the group:"));
-    EXPECT_EQ(prompt.okButton()->text(), QStringLiteral("Create"));
-    prompt.dialog()->show();
-    prompt.okButton()->click();
-    EXPECT_EQ(prompt.dialog()->result(), 1);
-    prompt.dialog()->show();
-    prompt.cancelButton()->click();
-    EXPECT_EQ(prompt.dialog()->result(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The dialog window base: remembered frames by class name, the panels that ignore Tab and commit
-// edits when they stop being active, and the grey backgrounds of the dialog windows.
+// The dialog window base: remembered frames by class name, and the grey backgrounds of the dialog
+// windows.
 
 #include "tests/support/TemporarySettings.h"
 #include "tests/support/WindowManagerOnDisplay.h"
@@ -7,9 +7,7 @@
 #include "platform/TLSettings.h"
 #include "ui/dialogs/TLAdjustmentMainView.h"
 #include "ui/dialogs/TLFeatureMainView.h"
-#include "ui/dialogs/TLFeaturePanel.h"
 #include "ui/dialogs/TLFilterMainView.h"
-#include "ui/dialogs/TLNotCenteredPanel.h"
 #include "ui/dialogs/TLWindowController.h"
 #include "util/TavColorAdditions.h"
 
@@ -128,63 +126,6 @@ TEST(WindowControllerTest, NoControlIsFocusedWhenTheWindowHasLoaded)
     QWidget* window = controller.window();
     EXPECT_EQ(window->focusWidget(), nullptr);
     EXPECT_EQ(controller.window(), window) << "the window is built once";
-}
-
-// A panel with two fields, shown and active, the first one focused.
-template<class Panel>
-struct PanelWithFields {
-    PanelWithFields()
-    {
-        auto* layout = new QVBoxLayout(&panel);
-        layout->addWidget(first);
-        layout->addWidget(second);
-        panel.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
-        QApplication::setActiveWindow(&panel);
-        first->setFocus();
-    }
-    Panel panel;
-    QLineEdit* first = new QLineEdit(&panel);
-    QLineEdit* second = new QLineEdit(&panel);
-};
-
-template<class Panel>
-void expectTabDroppedAndLettersTyped()
-{
-    PanelWithFields<Panel> fixture;
-    ASSERT_TRUE(fixture.panel.isActiveWindow());
-    ASSERT_TRUE(fixture.first->hasFocus());
-    QTest::keyClick(fixture.first, Qt::Key_Tab);
-    QTest::keyClick(&fixture.panel, Qt::Key_Tab);
-    QTest::keyClick(fixture.first, Qt::Key_A);
-    EXPECT_TRUE(fixture.first->hasFocus());
-    EXPECT_EQ(fixture.first->text(), "a");
-}
-
-TEST(DialogPanelsTest, TabIsDroppedWhileLettersReachTheFocusedField)
-{
-    expectTabDroppedAndLettersTyped<TLNotCenteredPanel>();
-    expectTabDroppedAndLettersTyped<TLFeaturePanel>();
-}
-
-TEST(DialogPanelsTest, ANotCenteredPanelCommitsTheEditWhenItStopsBeingActiveAndStaysWhereItIs)
-{
-    PanelWithFields<TLNotCenteredPanel> fixture;
-    ASSERT_TRUE(fixture.panel.isActiveWindow());
-    fixture.panel.move(33, 44);
-    fixture.panel.center();
-    EXPECT_EQ(fixture.panel.pos(), QPoint(33, 44));
-
-    QSignalSpy committed(fixture.first, &QLineEdit::editingFinished);
-    QTest::keyClicks(fixture.first, QStringLiteral("Sky"));
-    QWidget other;
-    other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
-    QApplication::setActiveWindow(&other);
-    ASSERT_FALSE(fixture.panel.isActiveWindow());
-    EXPECT_FALSE(fixture.first->hasFocus());
-    EXPECT_EQ(committed.count(), 1);
-    EXPECT_EQ(fixture.panel.focusWidget(), nullptr);
 }
 
 TEST(DialogPanelsTest, TheDialogBackgroundsPaintTheDarkerGrey)

@@ -15,7 +15,7 @@
 #include "engine/properties/TavProperties.h"
 #include "engine/text/TavFontManager.h"
 #include "ui/controls/TLColorButton.h"
-#include "ui/controls/TLColorEditors.h"
+#include "ui/controls/TLEditorOpeners.h"
 #include "ui/controls/TLSegmentControl.h"
 #include "ui/controls/TLTextView.h"
 #include "ui/dock/TLTextToolController.h"

@@ -10,7 +10,7 @@
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavCurvePresetItem.h"
 #include "platform/TavNotificationCenter.h"
-#include "ui/controls/TLDarkGrayView.h"
+#include "ui/presets/TLDragInfoStrip.h"
 #include "ui/presets/TLBrushPreviewImageView.h"
 #include "ui/presets/TLGenericPresetViewerLayout.h"
 

@@ -22,7 +22,7 @@
 #include "platform/TLSettings.h"
 #include "platform/TavVirtualTimerService.h"
 #include "ui/controls/TLButton.h"
-#include "ui/controls/TLDarkGrayView.h"
+#include "ui/presets/TLDragInfoStrip.h"
 #include "ui/controls/TLCheckBox.h"
 #include "ui/controls/TLColorButton.h"
 #include "ui/controls/TLFirstMouseImageView.h"

@@ -17,7 +17,7 @@
 #include "ui/controls/TLButton.h"
 #include "ui/controls/TLColorButtonBox.h"
 #include "ui/controls/TLGradientButton.h"
-#include "ui/controls/TLGradientEditors.h"
+#include "ui/controls/TLEditorOpeners.h"
 #include "ui/controls/TLTextFieldBox.h"
 #include "ui/presets/TLGenericPresetViewerCollectionView.h"
 #include "ui/presets/TLGenericPresetViewerItem.h"

@@ -18,7 +18,7 @@
 #include "platform/TavVirtualTimerService.h"
 #include "ui/controls/TLBackgroundColorView.h"
 #include "ui/controls/TLButton.h"
-#include "ui/controls/TLDarkGrayView.h"
+#include "ui/presets/TLDragInfoStrip.h"
 #include "ui/controls/TLImageEditorDelegate.h"
 #include "ui/controls/TLLabel.h"
 #include "ui/controls/TLImageButton.h"

@@ -15,7 +15,7 @@
 #include "platform/TLSettings.h"
 #include "platform/TavVirtualTimerService.h"
 #include "ui/controls/TLColorButton.h"
-#include "ui/controls/TLColorEditors.h"
+#include "ui/controls/TLEditorOpeners.h"
 #include "ui/dock/TLAppControllerActivity.h"
 #include "ui/dock/TLDockRegistry.h"
 #include "ui/presets/TLBrushesPanelController.h"

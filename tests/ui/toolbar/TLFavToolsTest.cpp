@@ -7,7 +7,6 @@
 #include "ui/dock/TLFavToolsController.h"
 #include "ui/dock/TLFavToolsDelegate.h"
 #include "ui/dock/TLFavToolsTableView.h"
-#include "ui/dock/TLToolMacButton.h"
 
 #include <QMenu>
 #include <QMimeData>
@@ -256,63 +255,6 @@ TEST_F(FavToolsTest, TheButtonTogglesTheListAndAHeldPressPicksTheRowReleasedOn)
     EXPECT_FALSE(popover->isVisible());
     EXPECT_EQ(container()->activeTool(), brush);
     EXPECT_TRUE(container()->isFavoriteToolSelected(*favourites()->items()[1]));
-}
-
-TEST_F(FavToolsTest, ASingleToolButtonActivatesItsToolAndFollowsTheActiveTool)
-{
-    container()->setActiveTool(brush);
-    TLToolMacButton brushButton(brush), otherBrushButton(brush), eraserButton(eraser);
-    EXPECT_TRUE(brushButton.selected());
-    brushButton.click();
-    EXPECT_EQ(container()->activeTool(), brush);
-    EXPECT_EQ(container()->previousTool(), nullptr);
-    eraserButton.click();
-    EXPECT_EQ(container()->activeTool(), eraser);
-    EXPECT_TRUE(eraserButton.selected());
-    EXPECT_FALSE(brushButton.selected());
-    EXPECT_FALSE(otherBrushButton.selected());
-}
-
-TEST_F(FavToolsTest, ASingleToolButtonPlacedUnderTheMouseIsHighlightedAtOnce)
-{
-    QWidget window;
-    window.resize(200, 200);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QCursor::setPos(window.mapToGlobal(QPoint(20, 20)));
-    QCoreApplication::processEvents();
-    auto* button = new TLToolMacButton(eraser);
-    button->setGeometry(5, 5, 30, 30);
-    button->setParent(&window);
-    button->show();
-    EXPECT_TRUE(button->cell().hovered());
-    EXPECT_EQ(button->cell().hoveredFraction(), 1);
-}
-
-TEST(ToolButtonCell, DrawsTheImageCentredAndFadesInSteps)
-{
-    QImage red(24, 24, QImage::Format_ARGB32_Premultiplied);
-    red.fill(Qt::red);
-    TLToolButtonCell cell;
-    cell.setImage(red);
-    QImage canvas(30, 30, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
-    {
-        QPainter painter(&canvas);
-        cell.drawInteriorWithFrame(painter, QRectF(0, 0, 30, 30));
-    }
-    EXPECT_EQ(canvas.pixelColor(3, 3), QColor(Qt::red));
-    EXPECT_EQ(canvas.pixelColor(26, 26), QColor(Qt::red));
-    EXPECT_EQ(canvas.pixelColor(2, 2).alpha(), 0);
-    EXPECT_EQ(canvas.pixelColor(27, 27).alpha(), 0);
-
-    cell.setHovered(true, true);
-    EXPECT_FLOAT_EQ(cell.hoveredFraction(), 0.8f);
-    cell.fadeHovered();
-    EXPECT_NEAR(cell.hoveredFraction(), 0.85, 1e-6);
-    for (int i = 0; i < 10 && cell.isFading(); ++i) QTest::qWait(5);
-    EXPECT_EQ(cell.hoveredFraction(), 1);
-    EXPECT_FALSE(cell.isFading());
 }
 
 }  // namespace

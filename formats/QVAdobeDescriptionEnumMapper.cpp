@@ -1,6 +1,0 @@
-#include "formats/QVAdobeDescriptionEnumMapper.h"
-
-std::shared_ptr<QVAdobeDescriptionEnumMapper> QVAdobeDescriptionEnumMapper::createWithEnumMap(QVariantMap enumMap)
-{
-    return std::make_shared<QVAdobeDescriptionEnumMapper>(std::move(enumMap));
-}
