@@ -48,6 +48,18 @@ const QStringList& TavColorOperation::tonePrefixes()
     return prefixes;
 }
 
+float TavColorOperation::uniformValue(size_t index) const
+{
+    const ColorUniform& uniform = m_colorUniforms.at(index);
+    switch (uniform.kind) {
+    case UniformKind::Float: return TavOperationParameters::floatValue(*this, uniform.name, uniform.absent);
+    case UniformKind::Int: return float(TavOperationParameters::intValue(*this, uniform.name));
+    case UniformKind::Flag: return TavOperationParameters::boolValue(*this, uniform.name) ? 1.0f : 0.0f;
+    case UniformKind::Color: break;
+    }
+    return 0.0f;
+}
+
 void TavColorOperation::setUniforms()
 {
     TavOperation2::setUniforms();

@@ -32,6 +32,9 @@ public:
     static QString fragmentShader(const char* fileName);
 
     const std::vector<ColorUniform>& colorUniforms() const { return m_colorUniforms; }
+    // The value the uniform at the index of that list is sent, as a float: an integer's value, 1
+    // or 0 for a flag; 0 for the colour.
+    float uniformValue(size_t index) const;
     // Each pixel from its own colour alone, for the kernels that give rows.
     bool cpuRowsArePerPixel() const override { return true; }
 

@@ -108,21 +108,69 @@ TEST(ColorKernelsTest, CPURowsWriteWhatTheGLPassWrites)
     std::vector<Pixel> pixels;
     for (int v = 0; v < 256; ++v)
         pixels.push_back({uint8_t(v), uint8_t(255 - v), uint8_t(v * 7 % 256), uint8_t(v * 13 % 256)});
+    StorageJar jar;
+    // Curves that differ by channel, each colour curve followed by the composite one.
+    const Storage curves = curveStorage(jar, {[](int k) { return uint8_t(255 - k); }, [](int k) { return uint8_t(k * k / 255); },
+                                              [](int k) { return uint8_t(std::min(255, k * 2)); }, identityCurve,
+                                              [](int k) { return uint8_t(k / 2 + 100); }});
+    const QVariantMap levelsEveryGroup = with(kLevelsIdentity, {{"blackLevel", 20 / 255.0}, {"whiteLevel", 235 / 255.0}, {"gamma", 0.7},
+                                                                {"outputBlackLevel", 0.1}, {"minRLevel", 0.1}, {"maxRLevel", 0.8},
+                                                                {"gammaR", 2.5}, {"outputMinRLevel", 0.2}, {"outputMaxRLevel", 0.9},
+                                                                {"gammaG", 0.3}, {"outputMaxBLevel", 0.5}, {"processAlpha", true},
+                                                                {"minALevel", 0.2}, {"maxALevel", 0.6}, {"gammaA", 1.8},
+                                                                {"outputMinALevel", 0.0}, {"outputMaxALevel", 1.0}});
     const struct {
         const char* kernel;
         QVariantMap parameters;
-    } cases[] = {{"TavInvertOperation", {}},
-                 {"TavPosterizeOperation", {{"levels", 4}}},
-                 {"TavPosterizeOperation", {{"levels", 1}, {"alphaLevels", 3}}},
-                 {"TavPosterizeOperation", {{"levels", 255}, {"alphaLevels", 2}}}};
+        Storage aux;
+    } cases[] = {{"TavInvertOperation", {}, nullptr},
+                 {"TavPosterizeOperation", {{"levels", 4}}, nullptr},
+                 {"TavPosterizeOperation", {{"levels", 1}, {"alphaLevels", 3}}, nullptr},
+                 {"TavPosterizeOperation", {{"levels", 255}, {"alphaLevels", 2}}, nullptr},
+                 {"TavLevelsOperation", with(kLevelsIdentity, {{"blackLevel", 20 / 255.0}, {"whiteLevel", 235 / 255.0}}), nullptr},
+                 {"TavLevelsOperation", levelsEveryGroup, nullptr},
+                 {"TavLevelsOperation", with(levelsEveryGroup, {{"whiteLevel", 20 / 255.0}, {"maxGLevel", 0.0}}), nullptr},
+                 {"TavCurvesOperation", {}, curves},
+                 {"TavCurvesOperation", {{"processAlpha", true}}, curves},
+                 {"TavBriConOperation", {{"brightness", 0.2}, {"contrast", 0.2}}, nullptr},
+                 {"TavBriConOperation", {{"brightness", -0.7}, {"contrast", -0.5}}, nullptr},
+                 {"TavBriConOperation", {{"brightness", 0.3}, {"contrast", 0.8}, {"linear", true}}, nullptr},
+                 {"TavExposureGammaOperation", {{"exposure", 0.5}}, nullptr},
+                 {"TavExposureGammaOperation", {{"exposure", -1.5}, {"gamma", 2.2}, {"multiply", 3.0}, {"divide", 2.0}}, nullptr},
+                 {"TavShadowsHighlightsOperation", {{"shadows", 0.2}, {"highlights", -0.2}}, nullptr},
+                 {"TavShadowsHighlightsOperation", {{"shadows", -1.0}, {"highlights", 1.0}}, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kernel);
         const Kernel kernel = kernelWith(c.kernel, c.parameters);
+        kernel->setAuxStorage(c.aux);
         ASSERT_TRUE(kernel->hasCPURowsForFormats(5, 5));
         const auto byGL = runOverPixels(*kernel, pixels);
         kernel->setForceCPUProcessing(true);
         expectPixelsNear(runOverPixels(*kernel, pixels), byGL);
     }
+}
+
+TEST(ColorKernelsTest, CPURowsOfALaterRunFollowTheParametersAndCurvesItIsGiven)
+{
+    std::vector<Pixel> pixels;
+    for (int v = 0; v < 256; v += 5) pixels.push_back({uint8_t(v), uint8_t(255 - v), uint8_t(v / 2), uint8_t(255 - v / 3)});
+    const auto rowsThenGL = [&pixels](TavOperation2& kernel) {
+        kernel.setForceCPUProcessing(true);
+        const auto byRows = runOverPixels(kernel, pixels);
+        kernel.setForceCPUProcessing(false);
+        expectPixelsNear(byRows, runOverPixels(kernel, pixels));
+    };
+    const Kernel levels = kernelWith("TavLevelsOperation", with(kLevelsIdentity, {{"whiteLevel", 0.5}}));
+    rowsThenGL(*levels);
+    levels->setParameterForName(0.3, QStringLiteral("blackLevel"));
+    rowsThenGL(*levels);
+
+    StorageJar jar;
+    const Kernel curves = kernelNamed("TavCurvesOperation");
+    curves->setAuxStorage(curveStorage(jar, {identityCurve, identityCurve, identityCurve, identityCurve, identityCurve}));
+    rowsThenGL(*curves);
+    curves->setAuxStorage(curveStorage(jar, {[](int k) { return uint8_t(255 - k); }, identityCurve, identityCurve, identityCurve, identityCurve}));
+    rowsThenGL(*curves);
 }
 
 TEST(ColorKernelsTest, VibranceZeroIsTheIdentityAndItsEndsFollowTheirFactors)

@@ -1,0 +1,161 @@
+#pragma once
+// The colour terms the colour kernels' shaders share (TavColorFunctions.glsl), for their CPU rows:
+// each over a vector of pixels at once, one lane per pixel, with the shaders' branches as lane
+// selections. Colours are straight, hues in turns, as there.
+
+#include "engine/gpu/TavCPURows.h"
+
+#include <cstdint>
+
+namespace colorterms {
+
+using Floats = TavPixelWords::Floats;
+using Words = TavPixelWords::Words;
+constexpr int kLanes = TavPixelWords::kLanes;
+
+struct Colors {
+    Floats r, g, b;
+};
+
+[[gnu::always_inline]] inline Floats splat(float value) { return Floats{} + value; }
+[[gnu::always_inline]] inline Floats maxOf(Floats a, Floats b) { return a > b ? a : b; }
+[[gnu::always_inline]] inline Floats minOf(Floats a, Floats b) { return a < b ? a : b; }
+[[gnu::always_inline]] inline Floats clamp01(Floats v) { return minOf(maxOf(v, Floats{}), splat(1.0f)); }
+[[gnu::always_inline]] inline Floats maxOf(const Colors& c) { return maxOf(c.r, maxOf(c.g, c.b)); }
+[[gnu::always_inline]] inline Floats minOf(const Colors& c) { return minOf(c.r, minOf(c.g, c.b)); }
+[[gnu::always_inline]] inline Floats mixed(Floats from, Floats to, Floats t) { return from * (1.0f - t) + to * t; }
+[[gnu::always_inline]] inline Colors mixed(const Colors& from, const Colors& to, Floats t)
+{
+    return {mixed(from.r, to.r, t), mixed(from.g, to.g, t), mixed(from.b, to.b, t)};
+}
+[[gnu::always_inline]] inline Floats luminance(const Colors& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+[[gnu::always_inline]] inline Floats floorOf(Floats v)
+{
+    using Ints = int32_t __attribute__((vector_size(sizeof(Floats))));
+    const Floats truncated = __builtin_convertvector(__builtin_convertvector(v, Ints), Floats);
+    return truncated > v ? truncated - 1.0f : truncated;
+}
+[[gnu::always_inline]] inline Floats wrapTurns(Floats h) { return h - floorOf(h); }
+
+// The pixels' colours, 8-bit channels as fractions, and back with the alphas given.
+[[gnu::always_inline]] inline Colors colorsOf(Words pixels)
+{
+    return {TavPixelWords::toFloat(pixels & 0xffu), TavPixelWords::toFloat(pixels >> 8 & 0xffu),
+            TavPixelWords::toFloat(pixels >> 16 & 0xffu)};
+}
+[[gnu::always_inline]] inline Words pixelsOf(const Colors& c, Words alphas)
+{
+    return TavPixelWords::fromFloat(c.r) | TavPixelWords::fromFloat(c.g) << 8 | TavPixelWords::fromFloat(c.b) << 16 | alphas << 24;
+}
+
+// The hexcone hue; 0 for greys.
+[[gnu::always_inline]] inline Floats hueTurns(const Colors& c)
+{
+    const Floats hi = maxOf(c);
+    const Floats d = hi - minOf(c);
+    const Floats divisor = d > 0.0f ? d : splat(1.0f);
+    const Floats dr = ((hi - c.r) / 6.0f + d / 2.0f) / divisor;
+    const Floats dg = ((hi - c.g) / 6.0f + d / 2.0f) / divisor;
+    const Floats db = ((hi - c.b) / 6.0f + d / 2.0f) / divisor;
+    const Floats h = c.r == hi ? db - dg : c.g == hi ? 1.0f / 3.0f + dr - db : 2.0f / 3.0f + dg - dr;
+    return d <= 0.0f ? Floats{} : wrapTurns(h);
+}
+
+// Hue, saturation and lightness of a colour limited to [0, 1].
+[[gnu::always_inline]] inline Colors rgbToHsl(Colors c)
+{
+    c = {clamp01(c.r), clamp01(c.g), clamp01(c.b)};
+    const Floats hi = maxOf(c), lo = minOf(c);
+    const Floats l = (hi + lo) / 2.0f;
+    const Floats d = hi - lo;
+    const Floats below = hi + lo, above = 2.0f - hi - lo;
+    const Floats s = l < 0.5f ? d / (below > 0.0f ? below : splat(1.0f)) : d / (above > 0.0f ? above : splat(1.0f));
+    const auto grey = d <= 0.0f;
+    return {grey ? Floats{} : hueTurns(c), grey ? Floats{} : s, l};
+}
+
+[[gnu::always_inline]] inline Floats hslChannel(Floats p, Floats q, Floats h)
+{
+    h = wrapTurns(h);
+    return h < 1.0f / 6.0f ? p + (q - p) * 6.0f * h : h < 0.5f ? q : h < 2.0f / 3.0f ? p + (q - p) * (2.0f / 3.0f - h) * 6.0f : p;
+}
+
+[[gnu::always_inline]] inline Colors hslToRgb(const Colors& hsl)
+{
+    const Floats h = hsl.r, s = hsl.g, l = hsl.b;
+    const Floats q = l < 0.5f ? l * (1.0f + s) : l + s - l * s;
+    const Floats p = 2.0f * l - q;
+    const Colors colour{hslChannel(p, q, h + 1.0f / 3.0f), hslChannel(p, q, h), hslChannel(p, q, h - 1.0f / 3.0f)};
+    const auto grey = s <= 0.0f;
+    return {grey ? l : colour.r, grey ? l : colour.g, grey ? l : colour.b};
+}
+
+// Pulls a colour into [0, 1] along the line through its luminance grey.
+[[gnu::always_inline]] inline Colors clip(Colors x)
+{
+    const Floats l = luminance(x), n = minOf(x), m = maxOf(x);
+    const auto towards = [&x, &l](auto condition, Floats factor) {
+        x = {condition ? l + (x.r - l) * factor : x.r, condition ? l + (x.g - l) * factor : x.g,
+             condition ? l + (x.b - l) * factor : x.b};
+    };
+    const Floats belowSpan = l - n, aboveSpan = m - l;
+    const auto lowAway = (l - n > 0.0001f) | (n - l > 0.0001f);
+    const auto highAway = (m - l > 0.0001f) | (l - m > 0.0001f);
+    towards((n < 0.0f) & lowAway, l / (lowAway ? belowSpan : splat(1.0f)));
+    towards((m > 1.0f) & highAway, (1.0f - l) / (highAway ? aboveSpan : splat(1.0f)));
+    return {clamp01(x.r), clamp01(x.g), clamp01(x.b)};
+}
+
+// The result scaled back to the original's luminance, then brought under 1 by its largest channel.
+[[gnu::always_inline]] inline Colors preservedLuminosity(const Colors& original, const Colors& result)
+{
+    const Floats l1 = luminance(result);
+    const auto dark = l1 <= 0.0001f;
+    const Floats scale = dark ? splat(1.0f) : luminance(original) / (dark ? splat(1.0f) : l1);
+    const Colors scaled{result.r * scale, result.g * scale, result.b * scale};
+    const Floats peak = maxOf(scaled);
+    const Floats divisor = (peak > 1.0f) & ~dark ? peak : splat(1.0f);
+    return {scaled.r / divisor, scaled.g / divisor, scaled.b / divisor};
+}
+
+// The weights of the tones, from the unchanged input pixel: blacks, whites, neutrals.
+[[gnu::always_inline]] inline Colors toneWeights(const Colors& c)
+{
+    const Floats hi = maxOf(c), lo = minOf(c);
+    const Floats blacks = maxOf(0.5f - hi, Floats{}) * 2.0f;
+    const Floats whites = maxOf(lo - 0.5f, Floats{}) * 2.0f;
+    return {blacks, whites, (1.0f - blacks) * (1.0f - whites) * (1.0f - (hi - lo))};
+}
+
+// A saturation and lightness change of -1 to 1, the same for every lane: below 0 it scales
+// towards none, above 0 it mixes towards full saturation or white.
+[[gnu::always_inline]] inline Floats changedSaturation(Floats s, float change)
+{
+    return change < 0.0f ? s * (change + 1.0f) : mixed(s, splat(1.0f), splat(change));
+}
+[[gnu::always_inline]] inline Colors changedLightness(const Colors& c, float change)
+{
+    if (change < 0.0f) return {c.r * (change + 1.0f), c.g * (change + 1.0f), c.b * (change + 1.0f)};
+    return mixed(c, Colors{splat(1.0f), splat(1.0f), splat(1.0f)}, splat(change));
+}
+
+// A slider triple: hue as the adjustments keep it (degrees / 180, half of one a turn),
+// saturation, lightness.
+struct HslChange {
+    float hueTurns;
+    float saturation;
+    float lightness;
+
+    static HslChange ofValues(float hue, float saturation, float lightness) { return {hue * 0.5f, saturation, lightness}; }
+};
+
+// The change blended into x by the weights.
+[[gnu::always_inline]] inline Colors adjustHsl(const Colors& x, Floats weight, const HslChange& change)
+{
+    Colors hsl = rgbToHsl(x);
+    hsl.r += change.hueTurns;
+    hsl.g = changedSaturation(hsl.g, change.saturation);
+    return mixed(x, changedLightness(hslToRgb(hsl), change.lightness), weight);
+}
+
+}  // namespace colorterms
