@@ -1,5 +1,6 @@
 #include "engine/kernels/TavChannelTableOperation.h"
 
+#include "engine/kernels/TavColorTermRows.h"
 #include "engine/kernels/TavKernelRows.h"
 
 #include <cmath>
@@ -8,6 +9,12 @@
 bool TavChannelTableOperation::hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const
 {
     return TavKernelRows::bothRGBA8(inputFormat, outputFormat);
+}
+
+float TavChannelTableOperation::sinusLowLinear(float w)
+{
+    const float s = std::sin(1.5f * 3.14159f * w);
+    return 0.75f * w < 0.25f ? s : 0.5f + 0.5f * s;
 }
 
 bool TavChannelTableOperation::prepareCPURows()
@@ -19,6 +26,7 @@ bool TavChannelTableOperation::prepareCPURows()
         invalidateTables();
     }
     if (!prepareChannelValues()) return false;
+    m_preservesLuminosity = preservesLuminosity();
     if (m_tablesCurrent && m_tables) return true;
     std::array<std::array<uint8_t, 256>, 4> channels;
     for (int channel = 0; channel < 4; ++channel)
@@ -47,5 +55,13 @@ void TavChannelTableOperation::processCPURow(const TavCPURowPass& pass, int y) c
             pixel = uint32_t(tables.low[pixel & 0xffffu]) | uint32_t(tables.high[pixel >> 16]) << 16;
             std::memcpy(out, &pixel, sizeof pixel);
         }
+    });
+    if (!m_preservesLuminosity) return;
+    // The target row now holds the tables' colours, beside the source's.
+    TavKernelRows::forAreaOfRow(pass, y, [](const uint8_t* in, uint8_t* out, int count) {
+        TavPixelWords::mapPixels(in, out, out, count, [](TavPixelWords::Words original, TavPixelWords::Words tabled) {
+            using namespace colorterms;
+            return pixelsOf(preservedLuminosity(colorsOf(original), colorsOf(tabled)), TavPixelWords::alpha(tabled));
+        });
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The base of the colour kernels whose every output channel follows from the same input channel
-// alone (levels, curves, brightness and contrast, exposure, shadows and highlights, posterize). On
+// alone (levels, curves, brightness and contrast, exposure, shadows and highlights, posterize,
+// and temperature and tint and colour balance up to their luminosity preservation). On
 // 8-bit pixels their CPU rows look each channel up in a table of the 256 values the GL pass
 // gives, made from the kernel's formula for one channel: a pass over a layer then costs two
 // look-ups per pixel, whatever the formula costs. The tables are made again only when the
@@ -31,9 +32,14 @@ protected:
     // What the GL pass writes into channel (0 red, 1 green, 2 blue, 3 alpha) for the value
     // (0 … 1) of that channel, before it is clamped and stored.
     virtual float channelValue(int channel, float value) const = 0;
+    // Whether the run then scales each pixel back to its input's luminance (the shaders'
+    // preservedLuminosity), which no table gives; asked once per run, after the parameters are read.
+    virtual bool preservesLuminosity() const { return false; }
     // While the tables are made: the value of the uniform at the index of colorUniforms().
     float parameter(size_t index) const { return m_parameters[index]; }
     void invalidateTables() { m_tablesCurrent = false; }
+    // The shaders' curve that rises from 0 at w = 0 to 1 at w = 1/3 and falls back to 0 at w = 1.
+    static float sinusLowLinear(float w);
 
 private:
     // Two channels of a pixel at once, the low byte's value in the low byte: red and green
@@ -44,5 +50,6 @@ private:
     };
     std::vector<float> m_parameters;
     bool m_tablesCurrent = false;
+    bool m_preservesLuminosity = false;
     std::unique_ptr<PairTables> m_tables;
 };

@@ -7,6 +7,10 @@
 // range's centre.
 
 #include "engine/kernels/TavColorOperation.h"
+#include "engine/kernels/TavColorTermRows.h"
+
+#include <array>
+#include <vector>
 
 class TavHueSaturationOperation : public TavColorOperation {
 public:
@@ -15,8 +19,33 @@ public:
     // The 24 range bounds: outer min, outer max, inner min, inner max for each range.
     static QStringList hueRangePropertyNames();
 
+    // 8-bit rows: the shader's steps, those it skips left out.
+    bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override;
+    bool prepareCPURows() override;
+    void processCPURow(const TavCPURowPass& pass, int y) const override;
+    // A pixel costs many times what reading and writing it does: a tile's rows fan out.
+    bool cpuRowsArePerPixel() const override { return false; }
+
 protected:
     friend class TavOperation2;
     TavHueSaturationOperation() = default;
     void init() override;
+
+private:
+    // One change of the shader, in its order: a hue range weighed by the pixel's hue, a tone by
+    // the input's tone weights, or the whole picture.
+    struct Step {
+        enum class Weight { HueRange, Blacks, Whites, Neutrals, Whole } weight;
+        float centre;
+        // Outer min, outer max, inner min, inner max.
+        std::array<float, 4> bounds;
+        colorterms::HslChange change;
+    };
+    colorterms::Colors adjusted(const colorterms::Colors& pixel) const;
+    colorterms::Colors colorized(const colorterms::Colors& pixel) const;
+
+    std::vector<Step> m_steps;
+    bool m_colorize = false;
+    bool m_preserveLuminosity = false;
+    colorterms::HslChange m_colorizeChange{};
 };

@@ -104,10 +104,16 @@ TEST(ColorKernelsTest, InvertTwiceAndColourToTransparencyOverItsColourGiveTheInp
 
 TEST(ColorKernelsTest, CPURowsWriteWhatTheGLPassWrites)
 {
-    // Every value in each channel, beside others and under alphas of every size.
+    // Every value in each channel, beside others and under alphas of every size; greys and
+    // colours whose largest channels tie.
     std::vector<Pixel> pixels;
     for (int v = 0; v < 256; ++v)
         pixels.push_back({uint8_t(v), uint8_t(255 - v), uint8_t(v * 7 % 256), uint8_t(v * 13 % 256)});
+    for (int v = 0; v < 256; v += 15) {
+        pixels.push_back({uint8_t(v), uint8_t(v), uint8_t(v), 255});
+        pixels.push_back({200, 200, uint8_t(v), 255});
+        pixels.push_back({uint8_t(v), 90, 90, 128});
+    }
     StorageJar jar;
     // Curves that differ by channel, each colour curve followed by the composite one.
     const Storage curves = curveStorage(jar, {[](int k) { return uint8_t(255 - k); }, [](int k) { return uint8_t(k * k / 255); },
@@ -119,6 +125,12 @@ TEST(ColorKernelsTest, CPURowsWriteWhatTheGLPassWrites)
                                                                 {"gammaG", 0.3}, {"outputMaxBLevel", 0.5}, {"processAlpha", true},
                                                                 {"minALevel", 0.2}, {"maxALevel", 0.6}, {"gammaA", 1.8},
                                                                 {"outputMinALevel", 0.0}, {"outputMaxALevel", 1.0}});
+    // Two hue ranges with ramps between their bounds, and every tone.
+    const QVariantMap hueRangesAndTones = {{"redsHue", 0.3}, {"redsSaturation", 0.5}, {"redsHueOuterRangeMin", -0.1},
+                                           {"redsHueOuterRangeMax", 0.1}, {"redsHueInnerRangeMin", -0.05}, {"redsHueInnerRangeMax", 0.05},
+                                           {"bluesLightness", 0.3}, {"bluesHueOuterRangeMin", -0.15}, {"bluesHueOuterRangeMax", 0.05},
+                                           {"bluesHueInnerRangeMin", -0.02}, {"bluesHueInnerRangeMax", 0.02}, {"blacksLightness", 0.4},
+                                           {"whitesSaturation", -0.5}, {"neutralsHue", 0.2}};
     const struct {
         const char* kernel;
         QVariantMap parameters;
@@ -138,7 +150,20 @@ TEST(ColorKernelsTest, CPURowsWriteWhatTheGLPassWrites)
                  {"TavExposureGammaOperation", {{"exposure", 0.5}}, nullptr},
                  {"TavExposureGammaOperation", {{"exposure", -1.5}, {"gamma", 2.2}, {"multiply", 3.0}, {"divide", 2.0}}, nullptr},
                  {"TavShadowsHighlightsOperation", {{"shadows", 0.2}, {"highlights", -0.2}}, nullptr},
-                 {"TavShadowsHighlightsOperation", {{"shadows", -1.0}, {"highlights", 1.0}}, nullptr}};
+                 {"TavShadowsHighlightsOperation", {{"shadows", -1.0}, {"highlights", 1.0}}, nullptr},
+                 {"TavTemperatureTintOperation", {{"temperature", 0.2}, {"tint", 0.1}}, nullptr},
+                 {"TavTemperatureTintOperation", {{"temperature", -0.6}, {"tint", -0.8}, {"preserveLuminosity", true}}, nullptr},
+                 {"TavTemperatureTintOperation", {{"temperature", 1.0}, {"tint", 1.0}, {"preserveLuminosity", true}}, nullptr},
+                 {"TavColorBalanceOperation", {{"midCyanRed", 0.2}, {"shaYellowBlue", -0.5}, {"higMagentaGreen", 0.7}}, nullptr},
+                 {"TavColorBalanceOperation",
+                  {{"shaCyanRed", 1.0}, {"midMagentaGreen", -1.0}, {"higYellowBlue", -1.0}, {"preserveLuminosity", true}}, nullptr},
+                 {"TavHueSaturationOperation", {{"hue", 30 / 180.0}, {"saturation", 0.2}}, nullptr},
+                 {"TavHueSaturationOperation", {{"lightness", -0.4}, {"saturation", -0.6}, {"preserveLuminosity", true}}, nullptr},
+                 {"TavHueSaturationOperation", {{"lightness", 0.5}, {"hue", -0.9}}, nullptr},
+                 {"TavHueSaturationOperation", hueRangesAndTones, nullptr},
+                 {"TavHueSaturationOperation",
+                  {{"colorize", true}, {"colorizeHue", 0.4}, {"colorizeSaturation", 0.3}, {"colorizeLightness", -0.2}}, nullptr},
+                 {"TavHueSaturationOperation", {{"colorize", true}, {"colorizeHue", -1.0}, {"colorizeLightness", 0.6}}, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kernel);
         const Kernel kernel = kernelWith(c.kernel, c.parameters);
