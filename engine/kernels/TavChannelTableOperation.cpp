@@ -19,12 +19,7 @@ float TavChannelTableOperation::sinusLowLinear(float w)
 
 bool TavChannelTableOperation::prepareCPURows()
 {
-    std::vector<float> parameters(colorUniforms().size());
-    for (size_t index = 0; index < parameters.size(); ++index) parameters[index] = uniformValue(index);
-    if (parameters != m_parameters) {
-        m_parameters = std::move(parameters);
-        invalidateTables();
-    }
+    if (readParameters()) invalidateTables();
     if (!prepareChannelValues()) return false;
     m_preservesLuminosity = preservesLuminosity();
     if (m_tablesCurrent && m_tables) return true;

@@ -35,8 +35,6 @@ protected:
     // Whether the run then scales each pixel back to its input's luminance (the shaders'
     // preservedLuminosity), which no table gives; asked once per run, after the parameters are read.
     virtual bool preservesLuminosity() const { return false; }
-    // While the tables are made: the value of the uniform at the index of colorUniforms().
-    float parameter(size_t index) const { return m_parameters[index]; }
     void invalidateTables() { m_tablesCurrent = false; }
     // The shaders' curve that rises from 0 at w = 0 to 1 at w = 1/3 and falls back to 0 at w = 1.
     static float sinusLowLinear(float w);
@@ -48,7 +46,6 @@ private:
         std::array<uint16_t, 65536> low;
         std::array<uint16_t, 65536> high;
     };
-    std::vector<float> m_parameters;
     bool m_tablesCurrent = false;
     bool m_preservesLuminosity = false;
     std::unique_ptr<PairTables> m_tables;

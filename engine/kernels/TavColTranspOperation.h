@@ -2,11 +2,16 @@
 // Colour to transparency: the pixel's distance from "inputColor" becomes its alpha, the
 // colour pushed out so that the result composited over "inputColor" gives the pixel back.
 
-#include "engine/kernels/TavColorOperation.h"
+#include "engine/kernels/TavPixelVectorOperation.h"
 
-class TavColTranspOperation : public TavColorOperation {
+class TavColTranspOperation : public TavPixelVectorOperation {
 protected:
     friend class TavOperation2;
     TavColTranspOperation() = default;
     void init() override;
+    bool prepareVectors() override;
+    TavPixelWords::Words mapped(TavPixelWords::Words pixels) const override;
+
+private:
+    colorterms::Colors m_colour{};
 };

@@ -60,6 +60,22 @@ float TavColorOperation::uniformValue(size_t index) const
     return 0.0f;
 }
 
+TavColor TavColorOperation::inputColorValue() const
+{
+    if (inputColorPixel().r >= 0) return inputColorPixel();
+    const QVariant value = parameters().value(QStringLiteral("inputColor"));
+    return value.metaType() == QMetaType::fromType<TavColor>() ? value.value<TavColor>() : TavColor(0, 0, 0, 1);
+}
+
+bool TavColorOperation::readParameters()
+{
+    std::vector<float> values(m_colorUniforms.size());
+    for (size_t index = 0; index < values.size(); ++index) values[index] = uniformValue(index);
+    if (values == m_parameterValues) return false;
+    m_parameterValues = std::move(values);
+    return true;
+}
+
 void TavColorOperation::setUniforms()
 {
     TavOperation2::setUniforms();

@@ -44,6 +44,14 @@ protected:
     void initWithShaderUniforms(const char* fileName, std::vector<ColorUniform> uniforms);
     void setUniforms() override;
 
+    // Reads every uniform's value, as uniformValue gives it, for parameter(): CPU rows read them
+    // once per run, before their rows. Answers whether any differs from the last reading.
+    bool readParameters();
+    float parameter(size_t index) const { return m_parameterValues[index]; }
+    // The colour the GL pass is sent as "inputColor": the input colour pixel when one is set,
+    // else the parameter's colour, else black.
+    TavColor inputColorValue() const;
+
     // Float uniforms named by the list, for kernels with long lists of sliders.
     static std::vector<ColorUniform> floatUniforms(const QStringList& names);
     // Every prefix followed by every suffix, prefix by prefix: ("reds", "blues") × ("Hue", "Saturation")
@@ -55,4 +63,5 @@ protected:
 
 private:
     std::vector<ColorUniform> m_colorUniforms;
+    std::vector<float> m_parameterValues;
 };

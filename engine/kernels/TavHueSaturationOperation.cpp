@@ -1,7 +1,6 @@
 #include "engine/kernels/TavHueSaturationOperation.h"
 
 #include "engine/gpu/TavOperationRegistry.h"
-#include "engine/kernels/TavKernelRows.h"
 
 #include <cmath>
 #include <utility>
@@ -33,12 +32,7 @@ void TavHueSaturationOperation::init()
     initWithShaderUniforms("TavHueSaturationOperation.glsl", std::move(uniforms));
 }
 
-bool TavHueSaturationOperation::hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const
-{
-    return TavKernelRows::bothRGBA8(inputFormat, outputFormat);
-}
-
-bool TavHueSaturationOperation::prepareCPURows()
+bool TavHueSaturationOperation::prepareVectors()
 {
     // The uniforms: the master's three sliders, three for each hue range, tone and colourize
     // (reds … magentas, whites, neutrals, blacks, colorize), the four bounds of each hue range,
@@ -47,7 +41,7 @@ bool TavHueSaturationOperation::prepareCPURows()
     constexpr size_t kWhites = kFirstRange + kRanges * kSliders, kNeutrals = kWhites + kSliders, kBlacks = kNeutrals + kSliders,
                      kColorize = kBlacks + kSliders, kSwitches = kFirstBounds + kRanges * 4;
     const auto sliders = [this](size_t first) {
-        return colorterms::HslChange::ofValues(uniformValue(first), uniformValue(first + 1), uniformValue(first + 2));
+        return colorterms::HslChange::ofValues(parameter(first), parameter(first + 1), parameter(first + 2));
     };
     const auto changes = [](const colorterms::HslChange& change) {
         return change.hueTurns != 0.0f || change.saturation != 0.0f || change.lightness != 0.0f;
@@ -55,8 +49,8 @@ bool TavHueSaturationOperation::prepareCPURows()
     m_steps.clear();
     for (size_t range = 0; range < kRanges; ++range) {
         const Step step{Step::Weight::HueRange, float(range) / 6.0f,
-                        {uniformValue(kFirstBounds + range * 4), uniformValue(kFirstBounds + range * 4 + 1),
-                         uniformValue(kFirstBounds + range * 4 + 2), uniformValue(kFirstBounds + range * 4 + 3)},
+                        {parameter(kFirstBounds + range * 4), parameter(kFirstBounds + range * 4 + 1),
+                         parameter(kFirstBounds + range * 4 + 2), parameter(kFirstBounds + range * 4 + 3)},
                         sliders(kFirstRange + range * kSliders)};
         if (changes(step.change)) m_steps.push_back(step);
     }
@@ -65,8 +59,8 @@ bool TavHueSaturationOperation::prepareCPURows()
         const Step step{weight, 0.0f, {}, sliders(first)};
         if (changes(step.change)) m_steps.push_back(step);
     }
-    m_preserveLuminosity = uniformValue(kSwitches) != 0.0f;
-    m_colorize = uniformValue(kSwitches + 2) != 0.0f;
+    m_preserveLuminosity = parameter(kSwitches) != 0.0f;
+    m_colorize = parameter(kSwitches + 2) != 0.0f;
     m_colorizeChange = sliders(kColorize);
     return true;
 }
@@ -121,12 +115,8 @@ colorterms::Colors TavHueSaturationOperation::colorized(const colorterms::Colors
     return changedLightness(hslToRgb(hsl), m_colorizeChange.lightness);
 }
 
-void TavHueSaturationOperation::processCPURow(const TavCPURowPass& pass, int y) const
+TavPixelWords::Words TavHueSaturationOperation::mapped(TavPixelWords::Words pixels) const
 {
-    TavKernelRows::forAreaOfRow(pass, y, [this](const uint8_t* in, uint8_t* out, int count) {
-        TavPixelWords::mapPixels(in, out, count, [this](TavPixelWords::Words pixels) {
-            const colorterms::Colors colours = colorterms::colorsOf(pixels);
-            return colorterms::pixelsOf(m_colorize ? colorized(colours) : adjusted(colours), TavPixelWords::alpha(pixels));
-        });
-    });
+    const colorterms::Colors colours = colorterms::colorsOf(pixels);
+    return colorterms::pixelsOf(m_colorize ? colorized(colours) : adjusted(colours), TavPixelWords::alpha(pixels));
 }

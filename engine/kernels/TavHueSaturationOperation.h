@@ -6,30 +6,25 @@
 // and lightness values run from -1 to 1; range bounds are signed hue distances in turns from the
 // range's centre.
 
-#include "engine/kernels/TavColorOperation.h"
-#include "engine/kernels/TavColorTermRows.h"
+#include "engine/kernels/TavPixelVectorOperation.h"
 
 #include <array>
 #include <vector>
 
-class TavHueSaturationOperation : public TavColorOperation {
+class TavHueSaturationOperation : public TavPixelVectorOperation {
 public:
     // The 33 sliders: the master's three, then three for each range, tone and colourize.
     QStringList colorPropertyNames() const;
     // The 24 range bounds: outer min, outer max, inner min, inner max for each range.
     static QStringList hueRangePropertyNames();
 
-    // 8-bit rows: the shader's steps, those it skips left out.
-    bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override;
-    bool prepareCPURows() override;
-    void processCPURow(const TavCPURowPass& pass, int y) const override;
-    // A pixel costs many times what reading and writing it does: a tile's rows fan out.
-    bool cpuRowsArePerPixel() const override { return false; }
-
 protected:
     friend class TavOperation2;
     TavHueSaturationOperation() = default;
     void init() override;
+    // The shader's steps, those it skips left out.
+    bool prepareVectors() override;
+    TavPixelWords::Words mapped(TavPixelWords::Words pixels) const override;
 
 private:
     // One change of the shader, in its order: a hue range weighed by the pixel's hue, a tone by
