@@ -5,7 +5,9 @@
 
 #include "engine/gpu/TavCPURows.h"
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace colorterms {
 
@@ -156,6 +158,45 @@ struct HslChange {
     hsl.r += change.hueTurns;
     hsl.g = changedSaturation(hsl.g, change.saturation);
     return mixed(x, changedLightness(hslToRgb(hsl), change.lightness), weight);
+}
+
+// One change of the hue-range kernels' chain, in the shaders' order: a hue range weighed by the
+// pixel's hue, a tone by the input's tone weights, or the whole picture.
+struct HslStep {
+    enum class Weight { HueRange, Blacks, Whites, Neutrals, Whole } weight;
+    // A hue range's centre in turns and its bounds (outer min, outer max, inner min, inner max)
+    // for the kernels that have them.
+    float centre = 0;
+    std::array<float, 4> bounds{};
+    HslChange change{};
+
+    // Appends the step unless its change is none: the shaders skip it.
+    static void appendIfChanging(std::vector<HslStep>& steps, const HslStep& step)
+    {
+        if (step.change.hueTurns != 0.0f || step.change.saturation != 0.0f || step.change.lightness != 0.0f) steps.push_back(step);
+    }
+};
+
+// The steps run over the pixel in their order, hueWeight(h, step) weighing a hue range's, and
+// the result scaled back to the input's luminance when asked.
+template <class HueWeight>
+[[gnu::always_inline]] inline Colors adjustedBySteps(const Colors& pixel, const std::vector<HslStep>& steps, bool preserveLuminosity,
+                                                     HueWeight&& hueWeight)
+{
+    if (steps.empty()) return pixel;
+    const Floats h = hueTurns(pixel);
+    const Colors tones = toneWeights(pixel);
+    Colors x = pixel;
+    for (const HslStep& step : steps) {
+        switch (step.weight) {
+        case HslStep::Weight::HueRange: x = adjustHsl(x, hueWeight(h, step), step.change); break;
+        case HslStep::Weight::Blacks: x = adjustHsl(x, tones.r, step.change); break;
+        case HslStep::Weight::Whites: x = adjustHsl(x, tones.g, step.change); break;
+        case HslStep::Weight::Neutrals: x = adjustHsl(x, tones.b, step.change); break;
+        case HslStep::Weight::Whole: x = adjustHsl(x, splat(1.0f), step.change); break;
+        }
+    }
+    return preserveLuminosity ? preservedLuminosity(pixel, x) : x;
 }
 
 }  // namespace colorterms

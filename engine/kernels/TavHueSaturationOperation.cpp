@@ -34,6 +34,7 @@ void TavHueSaturationOperation::init()
 
 bool TavHueSaturationOperation::prepareVectors()
 {
+    using colorterms::HslStep;
     // The uniforms: the master's three sliders, three for each hue range, tone and colourize
     // (reds … magentas, whites, neutrals, blacks, colorize), the four bounds of each hue range,
     // then the switches preserveLuminosity, relative, colorize.
@@ -43,22 +44,16 @@ bool TavHueSaturationOperation::prepareVectors()
     const auto sliders = [this](size_t first) {
         return colorterms::HslChange::ofValues(parameter(first), parameter(first + 1), parameter(first + 2));
     };
-    const auto changes = [](const colorterms::HslChange& change) {
-        return change.hueTurns != 0.0f || change.saturation != 0.0f || change.lightness != 0.0f;
-    };
     m_steps.clear();
     for (size_t range = 0; range < kRanges; ++range) {
-        const Step step{Step::Weight::HueRange, float(range) / 6.0f,
-                        {parameter(kFirstBounds + range * 4), parameter(kFirstBounds + range * 4 + 1),
-                         parameter(kFirstBounds + range * 4 + 2), parameter(kFirstBounds + range * 4 + 3)},
-                        sliders(kFirstRange + range * kSliders)};
-        if (changes(step.change)) m_steps.push_back(step);
+        const size_t bounds = kFirstBounds + range * 4;
+        HslStep::appendIfChanging(m_steps, {HslStep::Weight::HueRange, float(range) / 6.0f,
+                                            {parameter(bounds), parameter(bounds + 1), parameter(bounds + 2), parameter(bounds + 3)},
+                                            sliders(kFirstRange + range * kSliders)});
     }
-    for (const auto& [weight, first] : {std::pair{Step::Weight::Blacks, kBlacks}, std::pair{Step::Weight::Whites, kWhites},
-                                        std::pair{Step::Weight::Neutrals, kNeutrals}, std::pair{Step::Weight::Whole, size_t(0)}}) {
-        const Step step{weight, 0.0f, {}, sliders(first)};
-        if (changes(step.change)) m_steps.push_back(step);
-    }
+    for (const auto& [weight, first] : {std::pair{HslStep::Weight::Blacks, kBlacks}, std::pair{HslStep::Weight::Whites, kWhites},
+                                        std::pair{HslStep::Weight::Neutrals, kNeutrals}, std::pair{HslStep::Weight::Whole, size_t(0)}})
+        HslStep::appendIfChanging(m_steps, {weight, 0.0f, {}, sliders(first)});
     m_preserveLuminosity = parameter(kSwitches) != 0.0f;
     m_colorize = parameter(kSwitches + 2) != 0.0f;
     m_colorizeChange = sliders(kColorize);
@@ -84,25 +79,6 @@ colorterms::Floats rangedHue(colorterms::Floats h, float centre, const std::arra
 }
 }  // namespace
 
-colorterms::Colors TavHueSaturationOperation::adjusted(const colorterms::Colors& pixel) const
-{
-    using namespace colorterms;
-    if (m_steps.empty()) return pixel;
-    const Floats h = hueTurns(pixel);
-    const Colors tones = toneWeights(pixel);
-    Colors x = pixel;
-    for (const Step& step : m_steps) {
-        switch (step.weight) {
-        case Step::Weight::HueRange: x = adjustHsl(x, rangedHue(h, step.centre, step.bounds), step.change); break;
-        case Step::Weight::Blacks: x = adjustHsl(x, tones.r, step.change); break;
-        case Step::Weight::Whites: x = adjustHsl(x, tones.g, step.change); break;
-        case Step::Weight::Neutrals: x = adjustHsl(x, tones.b, step.change); break;
-        case Step::Weight::Whole: x = adjustHsl(x, splat(1.0f), step.change); break;
-        }
-    }
-    return m_preserveLuminosity ? preservedLuminosity(pixel, x) : x;
-}
-
 colorterms::Colors TavHueSaturationOperation::colorized(const colorterms::Colors& pixel) const
 {
     using namespace colorterms;
@@ -118,5 +94,7 @@ colorterms::Colors TavHueSaturationOperation::colorized(const colorterms::Colors
 TavPixelWords::Words TavHueSaturationOperation::mapped(TavPixelWords::Words pixels) const
 {
     const colorterms::Colors colours = colorterms::colorsOf(pixels);
-    return colorterms::pixelsOf(m_colorize ? colorized(colours) : adjusted(colours), TavPixelWords::alpha(pixels));
+    if (m_colorize) return colorterms::pixelsOf(colorized(colours), TavPixelWords::alpha(pixels));
+    const auto rangeWeight = [](colorterms::Floats h, const colorterms::HslStep& step) { return rangedHue(h, step.centre, step.bounds); };
+    return colorterms::pixelsOf(colorterms::adjustedBySteps(colours, m_steps, m_preserveLuminosity, rangeWeight), TavPixelWords::alpha(pixels));
 }

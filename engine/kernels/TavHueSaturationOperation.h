@@ -27,19 +27,9 @@ protected:
     TavPixelWords::Words mapped(TavPixelWords::Words pixels) const override;
 
 private:
-    // One change of the shader, in its order: a hue range weighed by the pixel's hue, a tone by
-    // the input's tone weights, or the whole picture.
-    struct Step {
-        enum class Weight { HueRange, Blacks, Whites, Neutrals, Whole } weight;
-        float centre;
-        // Outer min, outer max, inner min, inner max.
-        std::array<float, 4> bounds;
-        colorterms::HslChange change;
-    };
-    colorterms::Colors adjusted(const colorterms::Colors& pixel) const;
     colorterms::Colors colorized(const colorterms::Colors& pixel) const;
 
-    std::vector<Step> m_steps;
+    std::vector<colorterms::HslStep> m_steps;
     bool m_colorize = false;
     bool m_preserveLuminosity = false;
     colorterms::HslChange m_colorizeChange{};

@@ -2,6 +2,9 @@
 
 #include "engine/gpu/TavOperationRegistry.h"
 
+#include <cmath>
+#include <utility>
+
 namespace {
 const bool registeredSelectiveHSLOperation =
     TavOperationRegistry::registerOperation<TavSelectiveHSLOperation>(QStringLiteral("TavSelectiveHSLOperation"));
@@ -18,4 +21,45 @@ void TavSelectiveHSLOperation::init()
     // "relative" is declared for the adjustments' sake and changes nothing here.
     for (const char* flag : {"preserveLuminosity", "relative"}) uniforms.push_back({QLatin1String(flag), UniformKind::Flag});
     initWithShaderUniforms("TavSelectiveHSLOperation.glsl", std::move(uniforms));
+}
+
+bool TavSelectiveHSLOperation::prepareVectors()
+{
+    using colorterms::HslStep;
+    // The uniforms: three sliders for each of reds … magentas, whites, neutrals and blacks, then
+    // the switches preserveLuminosity and relative.
+    constexpr size_t kRanges = 6, kSliders = 3, kWhites = kRanges * kSliders, kNeutrals = kWhites + kSliders, kBlacks = kNeutrals + kSliders,
+                     kSwitches = kBlacks + kSliders;
+    const auto sliders = [this](size_t first) {
+        return colorterms::HslChange::ofValues(parameter(first), parameter(first + 1), parameter(first + 2));
+    };
+    m_steps.clear();
+    for (size_t range = 0; range < kRanges; ++range)
+        HslStep::appendIfChanging(m_steps, {HslStep::Weight::HueRange, float(range) / 6.0f, {}, sliders(range * kSliders)});
+    for (const auto& [weight, first] : {std::pair{HslStep::Weight::Blacks, kBlacks}, std::pair{HslStep::Weight::Whites, kWhites},
+                                        std::pair{HslStep::Weight::Neutrals, kNeutrals}})
+        HslStep::appendIfChanging(m_steps, {weight, 0.0f, {}, sliders(first)});
+    m_preserveLuminosity = parameter(kSwitches) != 0.0f;
+    return true;
+}
+
+TavPixelWords::Words TavSelectiveHSLOperation::mapped(TavPixelWords::Words pixels) const
+{
+    using namespace colorterms;
+    const Colors colours = colorsOf(pixels);
+    const Floats saturation = maxOf(colours) - minOf(colours);
+    // A range weighs the pixel by the shaders' bell around its centre, times the pixel's
+    // saturation: 1 at the centre, 0 from 1/6 turn away.
+    const auto bellWeight = [&saturation](Floats h, const HslStep& step) {
+        const Floats u = wrapTurns(1.0f + h + 0.5f - step.centre);
+        const Floats t = clamp01((u - (0.5f - 1.0f / 6.0f)) / (2.0f / 6.0f));
+        const Floats v = 1.0f - (2.0f * t - 1.0f < 0.0f ? 1.0f - 2.0f * t : 2.0f * t - 1.0f);
+        Floats bell;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            const float rising = std::pow(v[lane], 1.3f);
+            bell[lane] = rising / (rising + std::pow(1.0f - v[lane], 1.3f));
+        }
+        return bell * saturation;
+    };
+    return pixelsOf(adjustedBySteps(colours, m_steps, m_preserveLuminosity, bellWeight), TavPixelWords::alpha(pixels));
 }

@@ -131,6 +131,9 @@ TEST(ColorKernelsTest, CPURowsWriteWhatTheGLPassWrites)
                                            {"bluesLightness", 0.3}, {"bluesHueOuterRangeMin", -0.15}, {"bluesHueOuterRangeMax", 0.05},
                                            {"bluesHueInnerRangeMin", -0.02}, {"bluesHueInnerRangeMax", 0.02}, {"blacksLightness", 0.4},
                                            {"whitesSaturation", -0.5}, {"neutralsHue", 0.2}};
+    const QVariantMap selectiveRangesAndTones = {{"yellowsLightness", -0.5}, {"greensHue", -0.7}, {"cyansSaturation", -1.0},
+                                                 {"magentasLightness", 0.6}, {"whitesHue", 0.3}, {"neutralsSaturation", 0.4},
+                                                 {"blacksLightness", -0.3}, {"preserveLuminosity", true}};
     const struct {
         const char* kernel;
         QVariantMap parameters;
@@ -171,6 +174,8 @@ TEST(ColorKernelsTest, CPURowsWriteWhatTheGLPassWrites)
                  {"TavVibranceOperation", {{"vibrance", 1.0}}, nullptr},
                  {"TavVibranceOperation", {{"vibrance", -0.7}}, nullptr},
                  {"TavVibranceOperation", {{"vibrance", -1.0}}, nullptr},
+                 {"TavSelectiveHSLOperation", {{"redsHue", 20 / 180.0}, {"bluesSaturation", 0.2}}, nullptr},
+                 {"TavSelectiveHSLOperation", selectiveRangesAndTones, nullptr},
                  {"TavHueSaturationOperation", {{"hue", 30 / 180.0}, {"saturation", 0.2}}, nullptr},
                  {"TavHueSaturationOperation", {{"lightness", -0.4}, {"saturation", -0.6}, {"preserveLuminosity", true}}, nullptr},
                  {"TavHueSaturationOperation", {{"lightness", 0.5}, {"hue", -0.9}}, nullptr},
