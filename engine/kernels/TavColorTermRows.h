@@ -50,15 +50,15 @@ struct Colors {
     return TavPixelWords::fromFloat(c.r) | TavPixelWords::fromFloat(c.g) << 8 | TavPixelWords::fromFloat(c.b) << 16 | alphas << 24;
 }
 
-// The hexcone hue; 0 for greys.
+// The hexcone hue; 0 for greys. One division for the three channels' distances.
 [[gnu::always_inline]] inline Floats hueTurns(const Colors& c)
 {
     const Floats hi = maxOf(c);
     const Floats d = hi - minOf(c);
-    const Floats divisor = d > 0.0f ? d : splat(1.0f);
-    const Floats dr = ((hi - c.r) / 6.0f + d / 2.0f) / divisor;
-    const Floats dg = ((hi - c.g) / 6.0f + d / 2.0f) / divisor;
-    const Floats db = ((hi - c.b) / 6.0f + d / 2.0f) / divisor;
+    const Floats sixth = (1.0f / 6.0f) / (d > 0.0f ? d : splat(1.0f));
+    const Floats dr = (hi - c.r) * sixth + 0.5f;
+    const Floats dg = (hi - c.g) * sixth + 0.5f;
+    const Floats db = (hi - c.b) * sixth + 0.5f;
     const Floats h = c.r == hi ? db - dg : c.g == hi ? 1.0f / 3.0f + dr - db : 2.0f / 3.0f + dg - dr;
     return d <= 0.0f ? Floats{} : wrapTurns(h);
 }
@@ -70,9 +70,9 @@ struct Colors {
     const Floats hi = maxOf(c), lo = minOf(c);
     const Floats l = (hi + lo) / 2.0f;
     const Floats d = hi - lo;
-    const Floats below = hi + lo, above = 2.0f - hi - lo;
-    const Floats s = l < 0.5f ? d / (below > 0.0f ? below : splat(1.0f)) : d / (above > 0.0f ? above : splat(1.0f));
     const auto grey = d <= 0.0f;
+    const Floats divisor = l < 0.5f ? hi + lo : 2.0f - hi - lo;
+    const Floats s = d / (grey ? splat(1.0f) : divisor);
     return {grey ? Floats{} : hueTurns(c), grey ? Floats{} : s, l};
 }
 
@@ -160,6 +160,37 @@ struct HslChange {
     return mixed(x, changedLightness(hslToRgb(hsl), change.lightness), weight);
 }
 
+// A curve of the shaders over [0, 1] (a cosine ramp, a bell, a sine), read from a table of its
+// values at 4096 steps with linear interpolation between them: within 1e-4 of the curve for the
+// smooth ones here, where one call of the function for each lane costs more than the whole pixel.
+class UnitCurve {
+public:
+    static constexpr int kSteps = 4096;
+    template <class Curve>
+    explicit UnitCurve(Curve&& curve)
+    {
+        for (int i = 0; i <= kSteps; ++i) m_values[size_t(i)] = curve(float(i) / kSteps);
+    }
+    // The curve at each lane's value, clamped to [0, 1].
+    [[gnu::always_inline]] Floats at(Floats t) const
+    {
+        using Ints = int32_t __attribute__((vector_size(sizeof(Floats))));
+        const Floats scaled = clamp01(t) * float(kSteps);
+        Ints index = __builtin_convertvector(scaled, Ints);
+        index = index >= kSteps ? index - 1 : index;
+        const Floats fraction = scaled - __builtin_convertvector(index, Floats);
+        Floats low, high;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            low[lane] = m_values[size_t(index[lane])];
+            high[lane] = m_values[size_t(index[lane]) + 1];
+        }
+        return low + (high - low) * fraction;
+    }
+
+private:
+    std::array<float, kSteps + 1> m_values;
+};
+
 // One change of the hue-range kernels' chain, in the shaders' order: a hue range weighed by the
 // pixel's hue, a tone by the input's tone weights, or the whole picture.
 struct HslStep {
@@ -184,8 +215,14 @@ template <class HueWeight>
                                                      HueWeight&& hueWeight)
 {
     if (steps.empty()) return pixel;
-    const Floats h = hueTurns(pixel);
-    const Colors tones = toneWeights(pixel);
+    // The pixel's hue and tone weights only where a step reads them.
+    bool ranges = false, tonal = false;
+    for (const HslStep& step : steps) {
+        ranges |= step.weight == HslStep::Weight::HueRange;
+        tonal |= step.weight != HslStep::Weight::HueRange && step.weight != HslStep::Weight::Whole;
+    }
+    const Floats h = ranges ? hueTurns(pixel) : Floats{};
+    const Colors tones = tonal ? toneWeights(pixel) : Colors{};
     Colors x = pixel;
     for (const HslStep& step : steps) {
         switch (step.weight) {

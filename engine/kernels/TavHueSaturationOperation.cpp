@@ -70,9 +70,8 @@ colorterms::Floats rangedHue(colorterms::Floats h, float centre, const std::arra
     const float rising = bounds[2] - bounds[0], falling = bounds[1] - bounds[3];
     const Floats t = d < bounds[2] ? (d - bounds[0]) / (rising != 0.0f ? rising : 1.0f)
                                    : 1.0f - (d - bounds[3]) / (falling != 0.0f ? falling : 1.0f);
-    const Floats ramp = clamp01(t);
-    Floats weight;
-    for (int lane = 0; lane < kLanes; ++lane) weight[lane] = (1.0f - std::cos(3.14159265f * ramp[lane])) / 2.0f;
+    static const UnitCurve cosineRamp([](float x) { return (1.0f - std::cos(3.14159265f * x)) / 2.0f; });
+    const Floats weight = cosineRamp.at(t);
     const auto outside = (d < bounds[0]) | (d > bounds[1]);
     const auto inside = (d >= bounds[2]) & (d <= bounds[3]);
     return outside ? Floats{} : inside ? splat(1.0f) : weight;

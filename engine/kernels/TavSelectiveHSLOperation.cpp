@@ -53,13 +53,12 @@ TavPixelWords::Words TavSelectiveHSLOperation::mapped(TavPixelWords::Words pixel
     const auto bellWeight = [&saturation](Floats h, const HslStep& step) {
         const Floats u = wrapTurns(1.0f + h + 0.5f - step.centre);
         const Floats t = clamp01((u - (0.5f - 1.0f / 6.0f)) / (2.0f / 6.0f));
-        const Floats v = 1.0f - (2.0f * t - 1.0f < 0.0f ? 1.0f - 2.0f * t : 2.0f * t - 1.0f);
-        Floats bell;
-        for (int lane = 0; lane < kLanes; ++lane) {
-            const float rising = std::pow(v[lane], 1.3f);
-            bell[lane] = rising / (rising + std::pow(1.0f - v[lane], 1.3f));
-        }
-        return bell * saturation;
+        static const UnitCurve bell([](float t) {
+            const float v = 1.0f - std::abs(2.0f * t - 1.0f);
+            const float rising = std::pow(v, 1.3f);
+            return rising / (rising + std::pow(1.0f - v, 1.3f));
+        });
+        return bell.at(t) * saturation;
     };
     return pixelsOf(adjustedBySteps(colours, m_steps, m_preserveLuminosity, bellWeight), TavPixelWords::alpha(pixels));
 }

@@ -24,9 +24,8 @@ TavPixelWords::Words TavVibranceOperation::mapped(TavPixelWords::Words pixels) c
     if (vibrance <= 0.0f) {
         // Below 0 the colour drains, the less saturated the more.
         const Floats s = peak > 0.0f ? (peak - minOf(c)) / (peak > 0.0f ? peak : splat(1.0f)) : Floats{};
-        Floats wave{};
-        if (vibrance != 0.0f)
-            for (int lane = 0; lane < kLanes; ++lane) wave[lane] = std::sin(2.0f * 3.14159f * s[lane]);
+        static const UnitCurve sine([](float x) { return std::sin(2.0f * 3.14159f * x); });
+        const Floats wave = vibrance != 0.0f ? sine.at(s) : Floats{};
         factor = (0.2f * (1.0f - (vibrance + 1.0f)) + (vibrance + 1.0f)) - 0.09f * wave * -vibrance;
     } else {
         // Above 0 it grows, less so near skin tones.
