@@ -6,6 +6,7 @@
 #include "engine/gpu/TavCPURows.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -149,6 +150,7 @@ struct HslChange {
     float lightness;
 
     static HslChange ofValues(float hue, float saturation, float lightness) { return {hue * 0.5f, saturation, lightness}; }
+    bool changes() const { return hueTurns != 0.0f || saturation != 0.0f || lightness != 0.0f; }
 };
 
 // The change blended into x by the weights.
@@ -192,48 +194,65 @@ private:
 };
 
 // One change of the hue-range kernels' chain, in the shaders' order: a hue range weighed by the
-// pixel's hue, a tone by the input's tone weights, or the whole picture.
-struct HslStep {
+// pixel's hue, a tone by the input's tone weights, or the whole picture. Change is the kernel's
+// values of one range (an HslChange, the selective colour's four inks).
+template <class Change>
+struct RangeStep {
     enum class Weight { HueRange, Blacks, Whites, Neutrals, Whole } weight;
     // A hue range's centre in turns and its bounds (outer min, outer max, inner min, inner max)
     // for the kernels that have them.
     float centre = 0;
     std::array<float, 4> bounds{};
-    HslChange change{};
+    Change change{};
 
     // Appends the step unless its change is none: the shaders skip it.
-    static void appendIfChanging(std::vector<HslStep>& steps, const HslStep& step)
+    static void appendIfChanging(std::vector<RangeStep>& steps, const RangeStep& step)
     {
-        if (step.change.hueTurns != 0.0f || step.change.saturation != 0.0f || step.change.lightness != 0.0f) steps.push_back(step);
+        if (step.change.changes()) steps.push_back(step);
     }
 };
+using HslStep = RangeStep<HslChange>;
 
-// The steps run over the pixel in their order, hueWeight(h, step) weighing a hue range's, and
-// the result scaled back to the input's luminance when asked.
-template <class HueWeight>
-[[gnu::always_inline]] inline Colors adjustedBySteps(const Colors& pixel, const std::vector<HslStep>& steps, bool preserveLuminosity,
-                                                     HueWeight&& hueWeight)
+// The steps run over the pixel in their order, hueWeight(h, step) weighing a hue range's and
+// apply(x, weight, step) making each change, then the result scaled back to the input's luminance
+// when asked.
+template <class Step, class HueWeight, class Apply>
+[[gnu::always_inline]] inline Colors adjustedBySteps(const Colors& pixel, const std::vector<Step>& steps, bool preserveLuminosity,
+                                                     HueWeight&& hueWeight, Apply&& apply)
 {
     if (steps.empty()) return pixel;
     // The pixel's hue and tone weights only where a step reads them.
     bool ranges = false, tonal = false;
-    for (const HslStep& step : steps) {
-        ranges |= step.weight == HslStep::Weight::HueRange;
-        tonal |= step.weight != HslStep::Weight::HueRange && step.weight != HslStep::Weight::Whole;
+    for (const Step& step : steps) {
+        ranges |= step.weight == Step::Weight::HueRange;
+        tonal |= step.weight != Step::Weight::HueRange && step.weight != Step::Weight::Whole;
     }
     const Floats h = ranges ? hueTurns(pixel) : Floats{};
     const Colors tones = tonal ? toneWeights(pixel) : Colors{};
     Colors x = pixel;
-    for (const HslStep& step : steps) {
+    for (const Step& step : steps) {
         switch (step.weight) {
-        case HslStep::Weight::HueRange: x = adjustHsl(x, hueWeight(h, step), step.change); break;
-        case HslStep::Weight::Blacks: x = adjustHsl(x, tones.r, step.change); break;
-        case HslStep::Weight::Whites: x = adjustHsl(x, tones.g, step.change); break;
-        case HslStep::Weight::Neutrals: x = adjustHsl(x, tones.b, step.change); break;
-        case HslStep::Weight::Whole: x = adjustHsl(x, splat(1.0f), step.change); break;
+        case Step::Weight::HueRange: x = apply(x, hueWeight(h, step), step); break;
+        case Step::Weight::Blacks: x = apply(x, tones.r, step); break;
+        case Step::Weight::Whites: x = apply(x, tones.g, step); break;
+        case Step::Weight::Neutrals: x = apply(x, tones.b, step); break;
+        case Step::Weight::Whole: x = apply(x, splat(1.0f), step); break;
         }
     }
     return preserveLuminosity ? preservedLuminosity(pixel, x) : x;
+}
+
+// The selective kernels' weight of a hue range: the shaders' bell around its centre (1 there, 0
+// from 1/6 turn away) times the pixel's saturation.
+[[gnu::always_inline]] inline Floats selectiveBell(Floats h, float centre, Floats saturation)
+{
+    static const UnitCurve bell([](float t) {
+        const float v = 1.0f - std::abs(2.0f * t - 1.0f);
+        const float rising = std::pow(v, 1.3f);
+        return rising / (rising + std::pow(1.0f - v, 1.3f));
+    });
+    const Floats u = wrapTurns(1.0f + h + 0.5f - centre);
+    return bell.at((u - (0.5f - 1.0f / 6.0f)) / (2.0f / 6.0f)) * saturation;
 }
 
 }  // namespace colorterms

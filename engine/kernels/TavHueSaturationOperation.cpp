@@ -95,5 +95,9 @@ TavPixelWords::Words TavHueSaturationOperation::mapped(TavPixelWords::Words pixe
     const colorterms::Colors colours = colorterms::colorsOf(pixels);
     if (m_colorize) return colorterms::pixelsOf(colorized(colours), TavPixelWords::alpha(pixels));
     const auto rangeWeight = [](colorterms::Floats h, const colorterms::HslStep& step) { return rangedHue(h, step.centre, step.bounds); };
-    return colorterms::pixelsOf(colorterms::adjustedBySteps(colours, m_steps, m_preserveLuminosity, rangeWeight), TavPixelWords::alpha(pixels));
+    const auto apply = [](const colorterms::Colors& x, colorterms::Floats weight, const colorterms::HslStep& step) {
+        return colorterms::adjustHsl(x, weight, step.change);
+    };
+    return colorterms::pixelsOf(colorterms::adjustedBySteps(colours, m_steps, m_preserveLuminosity, rangeWeight, apply),
+                                TavPixelWords::alpha(pixels));
 }

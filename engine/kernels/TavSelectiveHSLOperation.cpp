@@ -48,17 +48,7 @@ TavPixelWords::Words TavSelectiveHSLOperation::mapped(TavPixelWords::Words pixel
     using namespace colorterms;
     const Colors colours = colorsOf(pixels);
     const Floats saturation = maxOf(colours) - minOf(colours);
-    // A range weighs the pixel by the shaders' bell around its centre, times the pixel's
-    // saturation: 1 at the centre, 0 from 1/6 turn away.
-    const auto bellWeight = [&saturation](Floats h, const HslStep& step) {
-        const Floats u = wrapTurns(1.0f + h + 0.5f - step.centre);
-        const Floats t = clamp01((u - (0.5f - 1.0f / 6.0f)) / (2.0f / 6.0f));
-        static const UnitCurve bell([](float t) {
-            const float v = 1.0f - std::abs(2.0f * t - 1.0f);
-            const float rising = std::pow(v, 1.3f);
-            return rising / (rising + std::pow(1.0f - v, 1.3f));
-        });
-        return bell.at(t) * saturation;
-    };
-    return pixelsOf(adjustedBySteps(colours, m_steps, m_preserveLuminosity, bellWeight), TavPixelWords::alpha(pixels));
+    const auto bellWeight = [&saturation](Floats h, const HslStep& step) { return selectiveBell(h, step.centre, saturation); };
+    const auto apply = [](const Colors& x, Floats weight, const HslStep& step) { return adjustHsl(x, weight, step.change); };
+    return pixelsOf(adjustedBySteps(colours, m_steps, m_preserveLuminosity, bellWeight, apply), TavPixelWords::alpha(pixels));
 }
