@@ -19,9 +19,8 @@ public:
     bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override;
     bool prepareCPURows() override;
     void processCPURow(const TavCPURowPass& pass, int y) const override;
-    // Two table reads a pixel cost several times what reading and writing it does: a tile's
-    // rows fan out over the cores.
-    bool cpuRowsArePerPixel() const override { return false; }
+    // Two table reads a pixel: a tile's rows run on the calling thread, where its pixels are.
+    bool cpuRowsArePerPixel() const override { return true; }
 
 protected:
     TavChannelTableOperation() = default;

@@ -11,6 +11,8 @@ protected:
     void init() override;
     bool prepareVectors() override;
     TavPixelWords::Words mapped(TavPixelWords::Words pixels) const override;
+    // A few operations a pixel: a tile's rows run on the calling thread, where its pixels are.
+    bool cpuRowsArePerPixel() const override { return true; }
 
 private:
     colorterms::Colors m_colour{};

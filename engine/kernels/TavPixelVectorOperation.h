@@ -12,7 +12,8 @@ public:
     bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override;
     bool prepareCPURows() override;
     void processCPURow(const TavCPURowPass& pass, int y) const override;
-    // A pixel costs many times what reading and writing it does.
+    // A pixel of most of them costs many times what reading and writing it does: a tile's rows
+    // fan out over the cores.
     bool cpuRowsArePerPixel() const override { return false; }
 
 protected:

@@ -10,4 +10,6 @@ protected:
     TavThresholdOperation() = default;
     void init() override;
     TavPixelWords::Words mapped(TavPixelWords::Words pixels) const override;
+    // A few operations a pixel: a tile's rows run on the calling thread, where its pixels are.
+    bool cpuRowsArePerPixel() const override { return true; }
 };
