@@ -29,8 +29,8 @@ TavPixelWords::Words TavColTranspOperation::mapped(TavPixelWords::Words pixels) 
     const auto distance = [](Floats v) { return v < 0.0f ? -v : v; };
     const Floats t = maxOf(distance(d.r), maxOf(distance(d.g), distance(d.b)));
     const auto away = t > 0.0f;
-    const Floats divisor = away ? t : splat(1.0f);
-    const Colors pushed{d.r / divisor + m_colour.r, d.g / divisor + m_colour.g, d.b / divisor + m_colour.b};
+    const Floats reciprocal = 1.0f / (away ? t : splat(1.0f));
+    const Colors pushed{d.r * reciprocal + m_colour.r, d.g * reciprocal + m_colour.g, d.b * reciprocal + m_colour.b};
     const Words alpha = TavPixelWords::fromFloat(t * TavPixelWords::toFloat(TavPixelWords::alpha(pixels)));
     const Words moved = pixelsOf(pushed, alpha);
     return away ? moved : TavPixelWords::withAlpha(pixels, Words{});
