@@ -5,6 +5,8 @@
 #include "engine/gpu/TavGLDriverLifetime.h"
 #include "engine/gpu/TavGPUContext.h"
 
+#include "BenchSupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -48,6 +50,7 @@ int main(int argc, char** argv)
     if (!userFolders.isValid() || !redirectUserFolders(userFolders)) return 1;
     TavGPUContext::prepareApplication();
     QApplication app(argc, argv);
+    for (const auto registration : benchRegistrationsAfterStartUp()) registration();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

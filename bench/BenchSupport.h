@@ -24,6 +24,19 @@
 #include <memory>
 #include <vector>
 
+// Benchmarks made from the engine's registries by name, which fill as the program starts, in an
+// order it does not choose: a registration given here runs from main, once they are full.
+inline std::vector<void (*)()>& benchRegistrationsAfterStartUp()
+{
+    static std::vector<void (*)()> registrations;
+    return registrations;
+}
+inline bool benchRegistrationAfterStartUp(void (*registration)())
+{
+    benchRegistrationsAfterStartUp().push_back(registration);
+    return true;
+}
+
 // The engine's document controller for a fixture's life. The one found at the start goes back at
 // the end: a window made earlier in the process (the application's controller registers itself
 // only once) keeps reaching its documents in the benchmarks that run after this fixture.

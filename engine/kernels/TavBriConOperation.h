@@ -2,11 +2,12 @@
 // Brightness and contrast (-1 to 1 each), by the curved formula or, with "linear", the
 // linear one.
 
-#include "engine/kernels/TavColorOperation.h"
+#include "engine/kernels/TavChannelTableOperation.h"
 
-class TavBriConOperation : public TavColorOperation {
+class TavBriConOperation : public TavChannelTableOperation {
 protected:
     friend class TavOperation2;
     TavBriConOperation() = default;
     void init() override;
+    float channelValue(int channel, float value) const override;
 };

@@ -48,6 +48,34 @@ const QStringList& TavColorOperation::tonePrefixes()
     return prefixes;
 }
 
+float TavColorOperation::uniformValue(size_t index) const
+{
+    const ColorUniform& uniform = m_colorUniforms.at(index);
+    switch (uniform.kind) {
+    case UniformKind::Float: return TavOperationParameters::floatValue(*this, uniform.name, uniform.absent);
+    case UniformKind::Int: return float(TavOperationParameters::intValue(*this, uniform.name));
+    case UniformKind::Flag: return TavOperationParameters::boolValue(*this, uniform.name) ? 1.0f : 0.0f;
+    case UniformKind::Color: break;
+    }
+    return 0.0f;
+}
+
+TavColor TavColorOperation::inputColorValue() const
+{
+    if (inputColorPixel().r >= 0) return inputColorPixel();
+    const QVariant value = parameters().value(QStringLiteral("inputColor"));
+    return value.metaType() == QMetaType::fromType<TavColor>() ? value.value<TavColor>() : TavColor(0, 0, 0, 1);
+}
+
+bool TavColorOperation::readParameters()
+{
+    std::vector<float> values(m_colorUniforms.size());
+    for (size_t index = 0; index < values.size(); ++index) values[index] = uniformValue(index);
+    if (values == m_parameterValues) return false;
+    m_parameterValues = std::move(values);
+    return true;
+}
+
 void TavColorOperation::setUniforms()
 {
     TavOperation2::setUniforms();

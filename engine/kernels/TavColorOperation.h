@@ -32,6 +32,9 @@ public:
     static QString fragmentShader(const char* fileName);
 
     const std::vector<ColorUniform>& colorUniforms() const { return m_colorUniforms; }
+    // The value the uniform at the index of that list is sent, as a float: an integer's value, 1
+    // or 0 for a flag; 0 for the colour.
+    float uniformValue(size_t index) const;
     // Each pixel from its own colour alone, for the kernels that give rows.
     bool cpuRowsArePerPixel() const override { return true; }
 
@@ -40,6 +43,14 @@ protected:
     // Declares the uniforms in their order and builds the program from the named shader.
     void initWithShaderUniforms(const char* fileName, std::vector<ColorUniform> uniforms);
     void setUniforms() override;
+
+    // Reads every uniform's value, as uniformValue gives it, for parameter(): CPU rows read them
+    // once per run, before their rows. Answers whether any differs from the last reading.
+    bool readParameters();
+    float parameter(size_t index) const { return m_parameterValues[index]; }
+    // The colour the GL pass is sent as "inputColor": the input colour pixel when one is set,
+    // else the parameter's colour, else black.
+    TavColor inputColorValue() const;
 
     // Float uniforms named by the list, for kernels with long lists of sliders.
     static std::vector<ColorUniform> floatUniforms(const QStringList& names);
@@ -52,4 +63,5 @@ protected:
 
 private:
     std::vector<ColorUniform> m_colorUniforms;
+    std::vector<float> m_parameterValues;
 };

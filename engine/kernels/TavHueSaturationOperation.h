@@ -6,9 +6,12 @@
 // and lightness values run from -1 to 1; range bounds are signed hue distances in turns from the
 // range's centre.
 
-#include "engine/kernels/TavColorOperation.h"
+#include "engine/kernels/TavPixelVectorOperation.h"
 
-class TavHueSaturationOperation : public TavColorOperation {
+#include <array>
+#include <vector>
+
+class TavHueSaturationOperation : public TavPixelVectorOperation {
 public:
     // The 33 sliders: the master's three, then three for each range, tone and colourize.
     QStringList colorPropertyNames() const;
@@ -19,4 +22,15 @@ protected:
     friend class TavOperation2;
     TavHueSaturationOperation() = default;
     void init() override;
+    // The shader's steps, those it skips left out.
+    bool prepareVectors() override;
+    TavPixelWords::Words mapped(TavPixelWords::Words pixels) const override;
+
+private:
+    colorterms::Colors colorized(const colorterms::Colors& pixel) const;
+
+    std::vector<colorterms::HslStep> m_steps;
+    bool m_colorize = false;
+    bool m_preserveLuminosity = false;
+    colorterms::HslChange m_colorizeChange{};
 };

@@ -4,11 +4,12 @@
 // through the master values. Equal input levels make a channel that level itself. Absent gammas
 // read 1.
 
-#include "engine/kernels/TavColorOperation.h"
+#include "engine/kernels/TavChannelTableOperation.h"
 
-class TavLevelsOperation : public TavColorOperation {
+class TavLevelsOperation : public TavChannelTableOperation {
 protected:
     friend class TavOperation2;
     TavLevelsOperation() = default;
     void init() override;
+    float channelValue(int channel, float value) const override;
 };

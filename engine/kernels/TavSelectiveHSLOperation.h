@@ -3,9 +3,11 @@
 // centres scaled by the pixel's colourfulness, so that greys are reached only by the tones. Hue
 // values are degrees / 180, as the adjustments keep them.
 
-#include "engine/kernels/TavColorOperation.h"
+#include "engine/kernels/TavPixelVectorOperation.h"
 
-class TavSelectiveHSLOperation : public TavColorOperation {
+#include <vector>
+
+class TavSelectiveHSLOperation : public TavPixelVectorOperation {
 public:
     // The 27 sliders: hue, saturation and lightness of each range and tone.
     QStringList colorPropertyNames() const;
@@ -14,4 +16,10 @@ protected:
     friend class TavOperation2;
     TavSelectiveHSLOperation() = default;
     void init() override;
+    bool prepareVectors() override;
+    TavPixelWords::Words mapped(TavPixelWords::Words pixels) const override;
+
+private:
+    std::vector<colorterms::HslStep> m_steps;
+    bool m_preserveLuminosity = false;
 };

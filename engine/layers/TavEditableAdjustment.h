@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 class TavEvent;
 class TavPropertyObject;
@@ -58,6 +59,13 @@ public:
         return true;
     }
     static AdjustmentClass adjustmentClassForName(const QString& className) { return registry().value(className); }
+    // Every registered class name, sorted.
+    static QStringList adjustmentClassNames()
+    {
+        QStringList names = registry().keys();
+        names.sort();
+        return names;
+    }
 
 private:
     static QHash<QString, AdjustmentClass>& registry()

@@ -104,25 +104,122 @@ TEST(ColorKernelsTest, InvertTwiceAndColourToTransparencyOverItsColourGiveTheInp
 
 TEST(ColorKernelsTest, CPURowsWriteWhatTheGLPassWrites)
 {
-    // Every value in each channel, beside others and under alphas of every size.
+    // Every value in each channel, beside others and under alphas of every size; greys and
+    // colours whose largest channels tie.
     std::vector<Pixel> pixels;
     for (int v = 0; v < 256; ++v)
         pixels.push_back({uint8_t(v), uint8_t(255 - v), uint8_t(v * 7 % 256), uint8_t(v * 13 % 256)});
+    for (int v = 0; v < 256; v += 15) {
+        pixels.push_back({uint8_t(v), uint8_t(v), uint8_t(v), 255});
+        pixels.push_back({200, 200, uint8_t(v), 255});
+        pixels.push_back({uint8_t(v), 90, 90, 128});
+    }
+    StorageJar jar;
+    // Curves that differ by channel, each colour curve followed by the composite one.
+    const Storage curves = curveStorage(jar, {[](int k) { return uint8_t(255 - k); }, [](int k) { return uint8_t(k * k / 255); },
+                                              [](int k) { return uint8_t(std::min(255, k * 2)); }, identityCurve,
+                                              [](int k) { return uint8_t(k / 2 + 100); }});
+    const QVariantMap levelsEveryGroup = with(kLevelsIdentity, {{"blackLevel", 20 / 255.0}, {"whiteLevel", 235 / 255.0}, {"gamma", 0.7},
+                                                                {"outputBlackLevel", 0.1}, {"minRLevel", 0.1}, {"maxRLevel", 0.8},
+                                                                {"gammaR", 2.5}, {"outputMinRLevel", 0.2}, {"outputMaxRLevel", 0.9},
+                                                                {"gammaG", 0.3}, {"outputMaxBLevel", 0.5}, {"processAlpha", true},
+                                                                {"minALevel", 0.2}, {"maxALevel", 0.6}, {"gammaA", 1.8},
+                                                                {"outputMinALevel", 0.0}, {"outputMaxALevel", 1.0}});
+    // Two hue ranges with ramps between their bounds, and every tone.
+    const QVariantMap hueRangesAndTones = {{"redsHue", 0.3}, {"redsSaturation", 0.5}, {"redsHueOuterRangeMin", -0.1},
+                                           {"redsHueOuterRangeMax", 0.1}, {"redsHueInnerRangeMin", -0.05}, {"redsHueInnerRangeMax", 0.05},
+                                           {"bluesLightness", 0.3}, {"bluesHueOuterRangeMin", -0.15}, {"bluesHueOuterRangeMax", 0.05},
+                                           {"bluesHueInnerRangeMin", -0.02}, {"bluesHueInnerRangeMax", 0.02}, {"blacksLightness", 0.4},
+                                           {"whitesSaturation", -0.5}, {"neutralsHue", 0.2}};
+    const QVariantMap selectiveRangesAndTones = {{"yellowsLightness", -0.5}, {"greensHue", -0.7}, {"cyansSaturation", -1.0},
+                                                 {"magentasLightness", 0.6}, {"whitesHue", 0.3}, {"neutralsSaturation", 0.4},
+                                                 {"blacksLightness", -0.3}, {"preserveLuminosity", true}};
     const struct {
         const char* kernel;
         QVariantMap parameters;
-    } cases[] = {{"TavInvertOperation", {}},
-                 {"TavPosterizeOperation", {{"levels", 4}}},
-                 {"TavPosterizeOperation", {{"levels", 1}, {"alphaLevels", 3}}},
-                 {"TavPosterizeOperation", {{"levels", 255}, {"alphaLevels", 2}}}};
+        Storage aux;
+    } cases[] = {{"TavInvertOperation", {}, nullptr},
+                 {"TavPosterizeOperation", {{"levels", 4}}, nullptr},
+                 {"TavPosterizeOperation", {{"levels", 1}, {"alphaLevels", 3}}, nullptr},
+                 {"TavPosterizeOperation", {{"levels", 255}, {"alphaLevels", 2}}, nullptr},
+                 {"TavLevelsOperation", with(kLevelsIdentity, {{"blackLevel", 20 / 255.0}, {"whiteLevel", 235 / 255.0}}), nullptr},
+                 {"TavLevelsOperation", levelsEveryGroup, nullptr},
+                 {"TavLevelsOperation", with(levelsEveryGroup, {{"whiteLevel", 20 / 255.0}, {"maxGLevel", 0.0}}), nullptr},
+                 {"TavCurvesOperation", {}, curves},
+                 {"TavCurvesOperation", {{"processAlpha", true}}, curves},
+                 {"TavBriConOperation", {{"brightness", 0.2}, {"contrast", 0.2}}, nullptr},
+                 {"TavBriConOperation", {{"brightness", -0.7}, {"contrast", -0.5}}, nullptr},
+                 {"TavBriConOperation", {{"brightness", 0.3}, {"contrast", 0.8}, {"linear", true}}, nullptr},
+                 {"TavExposureGammaOperation", {{"exposure", 0.5}}, nullptr},
+                 {"TavExposureGammaOperation", {{"exposure", -1.5}, {"gamma", 2.2}, {"multiply", 3.0}, {"divide", 2.0}}, nullptr},
+                 {"TavShadowsHighlightsOperation", {{"shadows", 0.2}, {"highlights", -0.2}}, nullptr},
+                 {"TavShadowsHighlightsOperation", {{"shadows", -1.0}, {"highlights", 1.0}}, nullptr},
+                 {"TavTemperatureTintOperation", {{"temperature", 0.2}, {"tint", 0.1}}, nullptr},
+                 {"TavTemperatureTintOperation", {{"temperature", -0.6}, {"tint", -0.8}, {"preserveLuminosity", true}}, nullptr},
+                 {"TavTemperatureTintOperation", {{"temperature", 1.0}, {"tint", 1.0}, {"preserveLuminosity", true}}, nullptr},
+                 {"TavColorBalanceOperation", {{"midCyanRed", 0.2}, {"shaYellowBlue", -0.5}, {"higMagentaGreen", 0.7}}, nullptr},
+                 {"TavColorBalanceOperation",
+                  {{"shaCyanRed", 1.0}, {"midMagentaGreen", -1.0}, {"higYellowBlue", -1.0}, {"preserveLuminosity", true}}, nullptr},
+                 {"TavThresholdOperation", {{"level", 128}}, nullptr},
+                 {"TavThresholdOperation", {{"level", 60}, {"alphaLevel", 100}}, nullptr},
+                 {"TavThresholdOperation", {{"alphaLevel", 200}}, nullptr},
+                 {"TavColTranspOperation", {{"inputColor", colour(1, 1, 1)}}, nullptr},
+                 {"TavColTranspOperation", {{"inputColor", colour(0.2, 0.5, 0.9)}}, nullptr},
+                 {"TavBlackAndWhiteOperation", {{"method", 1}, {"red", 0.4}, {"yellow", -0.6}, {"blue", 1.0}}, nullptr},
+                 {"TavBlackAndWhiteOperation", {{"method", 2}, {"green", 0.5}, {"cyan", -0.3}, {"magenta", 0.8}}, nullptr},
+                 {"TavBlackAndWhiteOperation", {{"method", 3}}, nullptr},
+                 {"TavBlackAndWhiteOperation", {{"method", 4}, {"red", -1.0}}, nullptr},
+                 {"TavBlackAndWhiteOperation", {{"method", 5}, {"tint", true}, {"inputColor", colour(0.9, 0.6, 0.2)}}, nullptr},
+                 {"TavVibranceOperation", {{"vibrance", 0.3}}, nullptr},
+                 {"TavVibranceOperation", {{"vibrance", 1.0}}, nullptr},
+                 {"TavVibranceOperation", {{"vibrance", -0.7}}, nullptr},
+                 {"TavVibranceOperation", {{"vibrance", -1.0}}, nullptr},
+                 {"TavSelectiveHSLOperation", {{"redsHue", 20 / 180.0}, {"bluesSaturation", 0.2}}, nullptr},
+                 {"TavSelectiveHSLOperation", selectiveRangesAndTones, nullptr},
+                 {"TavSelectiveColorOperation", {{"redsRedCyan", 0.2}, {"masterWhiteBlack", 0.1}}, nullptr},
+                 {"TavSelectiveColorOperation",
+                  {{"yellowsGreenMagenta", -0.6}, {"bluesWhiteBlack", -0.4}, {"whitesBlueYellow", 0.5}, {"neutralsRedCyan", -0.3},
+                   {"blacksWhiteBlack", 0.7}, {"relative", true}, {"preserveLuminosity", true}},
+                  nullptr},
+                 {"TavHueSaturationOperation", {{"hue", 30 / 180.0}, {"saturation", 0.2}}, nullptr},
+                 {"TavHueSaturationOperation", {{"lightness", -0.4}, {"saturation", -0.6}, {"preserveLuminosity", true}}, nullptr},
+                 {"TavHueSaturationOperation", {{"lightness", 0.5}, {"hue", -0.9}}, nullptr},
+                 {"TavHueSaturationOperation", hueRangesAndTones, nullptr},
+                 {"TavHueSaturationOperation",
+                  {{"colorize", true}, {"colorizeHue", 0.4}, {"colorizeSaturation", 0.3}, {"colorizeLightness", -0.2}}, nullptr},
+                 {"TavHueSaturationOperation", {{"colorize", true}, {"colorizeHue", -1.0}, {"colorizeLightness", 0.6}}, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kernel);
         const Kernel kernel = kernelWith(c.kernel, c.parameters);
+        kernel->setAuxStorage(c.aux);
         ASSERT_TRUE(kernel->hasCPURowsForFormats(5, 5));
         const auto byGL = runOverPixels(*kernel, pixels);
         kernel->setForceCPUProcessing(true);
         expectPixelsNear(runOverPixels(*kernel, pixels), byGL);
     }
+}
+
+TEST(ColorKernelsTest, CPURowsOfALaterRunFollowTheParametersAndCurvesItIsGiven)
+{
+    std::vector<Pixel> pixels;
+    for (int v = 0; v < 256; v += 5) pixels.push_back({uint8_t(v), uint8_t(255 - v), uint8_t(v / 2), uint8_t(255 - v / 3)});
+    const auto rowsThenGL = [&pixels](TavOperation2& kernel) {
+        kernel.setForceCPUProcessing(true);
+        const auto byRows = runOverPixels(kernel, pixels);
+        kernel.setForceCPUProcessing(false);
+        expectPixelsNear(byRows, runOverPixels(kernel, pixels));
+    };
+    const Kernel levels = kernelWith("TavLevelsOperation", with(kLevelsIdentity, {{"whiteLevel", 0.5}}));
+    rowsThenGL(*levels);
+    levels->setParameterForName(0.3, QStringLiteral("blackLevel"));
+    rowsThenGL(*levels);
+
+    StorageJar jar;
+    const Kernel curves = kernelNamed("TavCurvesOperation");
+    curves->setAuxStorage(curveStorage(jar, {identityCurve, identityCurve, identityCurve, identityCurve, identityCurve}));
+    rowsThenGL(*curves);
+    curves->setAuxStorage(curveStorage(jar, {[](int k) { return uint8_t(255 - k); }, identityCurve, identityCurve, identityCurve, identityCurve}));
+    rowsThenGL(*curves);
 }
 
 TEST(ColorKernelsTest, VibranceZeroIsTheIdentityAndItsEndsFollowTheirFactors)
