@@ -5,8 +5,6 @@
 #include "engine/brushes/TavBrushPresetItem.h"
 #include "engine/brushes/TavPaintPath.h"
 #include "engine/brushes/TavPaintStroke.h"
-#include "engine/brushes/TavStamp.h"
-#include "engine/properties/TavProperties.h"
 #include "engine/drawables/TavPaintDrawable.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavGraphProcessor.h"
@@ -206,12 +204,12 @@ protected:
     StrokeOnAClearLayerTest() { layerFill = TavColor(0, 0, 0, 0); }
 };
 
-// A thin stroke on a transparent layer shows in the layer's thumbnail as the line it is: every
-// thumbnail column it crosses holds its share of the stroke, and the thumbnail as a whole the
-// stroke's cover reduced by the thumbnail's area, not a few dots and not nothing.
+// A stroke on a transparent layer, narrower than a thumbnail pixel (the default tip's 10 px at
+// 24 / 1024), shows in the layer's thumbnail as the line it is: every thumbnail column it crosses
+// holds its share of the stroke, and the thumbnail as a whole the stroke's cover reduced by the
+// thumbnail's area, not a few dots and not nothing.
 TEST_F(StrokeOnAClearLayerTest, TheLayersThumbnailShowsTheWholeStroke)
 {
-    brush->stamp()->properties()->setFloatForKey(4, QStringLiteral("diameter"));
     // The canvas has reduced the empty layer before the stroke, as it does for every new layer.
     image()->updateGraphIfNecessary();
     TavProcessingManager::sharedInstance().processHighestMipmap();
