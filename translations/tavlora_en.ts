@@ -722,6 +722,14 @@
         <translation>Seamless Pattern</translation>
     </message>
     <message>
+        <source>ambientColor</source>
+        <translation>Ambient Color</translation>
+    </message>
+    <message>
+        <source>lightColor</source>
+        <translation>Light Color</translation>
+    </message>
+    <message>
         <source>enabled1</source>
         <translation>Enabled</translation>
     </message>
@@ -740,10 +748,6 @@
     <message>
         <source>intensity1</source>
         <translation>Intensity</translation>
-    </message>
-    <message>
-        <source>color1</source>
-        <translation>Color</translation>
     </message>
     <message>
         <source>size1_1X</source>
@@ -791,7 +795,7 @@
     </message>
     <message>
         <source>color2</source>
-        <translation>Color</translation>
+        <translation>Color 2</translation>
     </message>
     <message>
         <source>size1_2X</source>
@@ -838,10 +842,6 @@
         <translation>Intensity</translation>
     </message>
     <message>
-        <source>color3</source>
-        <translation>Color</translation>
-    </message>
-    <message>
         <source>size1_3X</source>
         <translation>Size X</translation>
     </message>
@@ -886,10 +886,6 @@
         <translation>Intensity</translation>
     </message>
     <message>
-        <source>color4</source>
-        <translation>Color</translation>
-    </message>
-    <message>
         <source>size1_4X</source>
         <translation>Size X</translation>
     </message>
@@ -932,10 +928,6 @@
     <message>
         <source>intensity5</source>
         <translation>Intensity</translation>
-    </message>
-    <message>
-        <source>color5</source>
-        <translation>Color</translation>
     </message>
     <message>
         <source>size1_5X</source>

@@ -11,6 +11,7 @@
 #include <QTransform>
 
 #include <array>
+#include <utility>
 
 class TavStorage2;
 class TavTiledBuffer;
@@ -106,10 +107,11 @@ public:
     virtual void setBezierSurfaceFullContentBounds(const TavBezierSurface& surface, const TavRect& fullContentBounds);
     virtual void resetTransform();
 
-    // The layer thumbnail from the layer's own full-resolution pixels, size in points at the
-    // scale: the content fitted in (or, trimmed to the image, the canvas), optionally centred in
-    // a rectangle of the thumbnail's aspect. An empty layer shows a cross. The background colour
-    // is not used.
+    // The layer thumbnail from the layer's own pixels, size in points at the scale: the content
+    // fitted in (or, trimmed to the image, the canvas), optionally centred in a rectangle of the
+    // thumbnail's aspect. A reduction is read from the layer's pyramid and averaged by area, so
+    // thin strokes keep their share of each thumbnail pixel. An empty layer shows a cross. The
+    // background colour is not used.
     QImage thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImageBounds(TavSize size, double scale, const TavColor& background,
                                                                          bool squareThumbnails, bool trimToImageBounds);
 
@@ -143,6 +145,9 @@ private:
     // sample source gave nothing to load.
     bool loadRenderedContent(TavTiledBuffer& target, bool pack);
     const std::shared_ptr<TavMipmapBuffer>& mipmapBuffer() const;
+    // The tiles a thumbnail at the scale is reduced from, brought up to date, and their level: the
+    // coarsest level of the pyramid still holding the scale, else the content's level 1.
+    std::pair<std::shared_ptr<TavTiledBuffer>, int> reducedTilesForScale(double scale) const;
 
     std::array<std::shared_ptr<TavNode3>, kMipmapLevels> m_mipmapNodes;
     bool m_cleanedUp = false;

@@ -1,7 +1,9 @@
-// The layer thumbnail of a content layer, made from its own level-1 tiles.
+// The layer thumbnail of a content layer: enlarged from its level-1 tiles, or reduced from the
+// level of its mipmap pyramid nearest the thumbnail's size.
 
 #include "engine/layers/TavContentMerger.h"
 
+#include "engine/gpu/TavGraphProcessor.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/storage/TavMipmapBuffer.h"
@@ -9,6 +11,7 @@
 #include "engine/storage/TavStorageImages.h"
 #include "engine/storage/TavTiledBuffer.h"
 
+#include <QColorSpace>
 #include <QPainter>
 
 #include <algorithm>
@@ -17,11 +20,6 @@
 namespace {
 
 constexpr double kMaxFitFactor = 999999.9;
-// A reduction samples the layer this often per layer pixel (0.5: every other pixel), drawing at
-// most kMaxOversampling times the thumbnail's size: a larger drawing costs more to read back than
-// the thinner strokes it catches are worth.
-constexpr double kSampledFactor = 0.5;
-constexpr int kMaxOversampling = 8;
 
 // The factor that fits a rectangle of aspect `source` into one of aspect `target`.
 double fitFactor(TavSize source, TavSize target)
@@ -61,7 +59,60 @@ TavRect enclosingRectOfAspect(const TavRect& rect, TavSize aspect)
                    size.height);
 }
 
+// The layer (document rectangle `layer`) drawn into (0, 0, drawn), seen through the thumbnail's
+// rectangle `window` in the same coordinates: its pixels are read from the tiles of the given
+// level around the part shown, and reduced the rest of the way by area averaging, so a stroke
+// thinner than a thumbnail pixel keeps its share of that pixel.
+QImage reducedThumbnail(TavTiledBuffer& tiles, int level, const TavRect& layer, TavSize drawn, const TavRect& window, double scale)
+{
+    QImage thumbnail(int(window.size.width), int(window.size.height), QImage::Format_RGBA8888_Premultiplied);
+    thumbnail.fill(Qt::transparent);
+    const double perDrawnX = layer.size.width / drawn.width, perDrawnY = layer.size.height / drawn.height;
+    const TavRect shown = window.intersection(TavRect(TavPoint(), drawn));
+    // The level's whole pixels covering what is shown, within the tiles' rectangle.
+    const double side = std::ldexp(1.0, level - 1);
+    const auto down = [side](double v) { return std::floor(v / side + 1e-9) * side; };
+    const auto up = [side](double v) { return std::ceil(v / side - 1e-9) * side; };
+    const double x0 = down(layer.origin.x + shown.minX() * perDrawnX), y0 = down(layer.origin.y + shown.minY() * perDrawnY);
+    const double x1 = up(layer.origin.x + shown.maxX() * perDrawnX), y1 = up(layer.origin.y + shown.maxY() * perDrawnY);
+    const auto pyramid = tiles.mipmapBuffer();
+    const TavRect read = TavRect(x0, y0, x1 - x0, y1 - y0).intersection(pyramid ? pyramid->rectInDocumentSpace() : layer);
+    const auto pixels = shown.isEmpty() || read.isEmpty() ? nullptr : tiles.getRAMStorageWithRect(read);
+    if (pixels) {
+        const QImage levelImage = TavStorageImages::getOSImageWithScaleColorSpaceTransparency(*pixels, 1, QByteArray(), true);
+        pixels->cleanup();
+        if (levelImage.isNull()) return {};
+        thumbnail.setColorSpace(levelImage.colorSpace());
+        // Where the pixels read fall in the thumbnail, to the nearest whole pixel.
+        const QRectF target((read.minX() - layer.origin.x) / perDrawnX - window.minX(), (read.minY() - layer.origin.y) / perDrawnY - window.minY(),
+                            read.size.width / perDrawnX, read.size.height / perDrawnY);
+        const QRect placed(int(std::lround(target.x())), int(std::lround(target.y())), std::max(1, int(std::lround(target.width()))),
+                           std::max(1, int(std::lround(target.height()))));
+        QPainter painter(&thumbnail);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        // Qt's smooth reduction averages every pixel that falls on a thumbnail pixel.
+        painter.drawImage(placed.topLeft(), levelImage.scaled(placed.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    thumbnail.setDevicePixelRatio(scale);
+    return thumbnail;
+}
+
 }  // namespace
+
+std::pair<std::shared_ptr<TavTiledBuffer>, int> TavContentMerger::reducedTilesForScale(double scale) const
+{
+    // Each level of the pyramid averages the one below two by two.
+    int level = 1;
+    while (level < kMipmapLevels && std::ldexp(1.0, -level) >= scale) ++level;
+    const auto node = mipmapNodeForLevel(level);
+    const auto& pyramid = mipmapBuffer();
+    // Outside a document's graph the pyramid is not fed from the content.
+    if (level > 1 && pyramid && node && node->hasChild() && firstMipmapNode()->hasChild()) {
+        TavProcessingManager::sharedInstance().graphProcessor()->processDirtyTilesInNodeInLevel(node, level);
+        if (auto tiles = pyramid->bufferInLevel(level)) return {std::move(tiles), level};
+    }
+    return {levelOneTiles(), 1};
+}
 
 QImage TavContentMerger::thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImageBounds(TavSize size, double scale, const TavColor&,
                                                                                        bool squareThumbnails, bool trimToImageBounds)
@@ -73,20 +124,13 @@ QImage TavContentMerger::thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImag
         const double f = fitFactor(canvas.size, size);
         return crossImage(TavSize(canvas.size.width * f, canvas.size.height * f), scale);
     }
-    const auto buffer = contentBuffer();
-    const auto tiles = buffer ? buffer->bufferInLevel(1) : nullptr;
+    const auto tiles = levelOneTiles();
     if (!tiles) return {};
     const TavSize pixels(size.width * scale, size.height * scale);
     TavProcessingManager::sharedInstance().processHighestMipmap();
     const TavRect layer = rectInDocumentSpace();
 
-    // A reduction is drawn at up to kMaxOversampling times the thumbnail's size, then averaged down:
-    // one sample per thumbnail pixel would miss strokes thinner than the gap between samples.
-    const double fit = trimToImageBounds ? fitFactor(canvas.size, pixels) : fitFactor(bounds.size, pixels);
-    const int oversampling = fit < 1 ? std::clamp(int(std::ceil(kSampledFactor / fit)), 1, kMaxOversampling) : 1;
-    const double k = fit * oversampling;
-    const TavSize drawn(pixels.width * oversampling, pixels.height * oversampling);
-
+    const double k = trimToImageBounds ? fitFactor(canvas.size, pixels) : fitFactor(bounds.size, pixels);
     int margin = bounds != canvas ? int(scale) : 0;
     TavRect source;
     TavRect destination;
@@ -99,11 +143,10 @@ QImage TavContentMerger::thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImag
         destination = TavRect((bounds.origin.x - layer.origin.x) * k, (bounds.origin.y - layer.origin.y) * k, bounds.size.width * k,
                               bounds.size.height * k);
     }
-    if (squareThumbnails) destination = enclosingRectOfAspect(destination, drawn);
+    if (squareThumbnails) destination = enclosingRectOfAspect(destination, pixels);
     destination = rounded(destination);
     // Content thinner than a pixel still gets one row or column.
-    destination.size = TavSize(std::max(destination.size.width, double(oversampling)),
-                               std::max(destination.size.height, double(oversampling)));
+    destination.size = TavSize(std::max(destination.size.width, 1.0), std::max(destination.size.height, 1.0));
 
     // The whole layer scaled, inset by the margin when it is large enough to keep one.
     const auto scaledSide = [k](double side) { return std::max(1.0, std::floor(side * k + 0.0001)); };
@@ -113,26 +156,18 @@ QImage TavContentMerger::thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImag
         destination = TavRect(destination.origin.x - margin, destination.origin.y - margin, destination.size.width, destination.size.height);
     }
 
-    std::shared_ptr<TavStorage2> result;
-    if (fit > 1) {
-        // Enlarging: only the shown part is read, then scaled up.
-        const auto read = tiles->getRAMStorageWithRect(source);
-        if (!read) return {};
-        result = TavStorage2::createWithSizeColorFormat(destination.size, TavColor::clear(), read->format());
-        read->resizeToSizeDestAreaModeInterpolationFixHalf(destination.size, *result, false, false, TavPoint());
-        read->cleanup();
-    } else {
-        result = tiles->fastResizeToRect(scaled);
-        if (!result) return {};
-        result->cropToRect(destination);
+    if (k <= 1) {
+        const double drawnScale = std::max(scaled.size.width / layer.size.width, scaled.size.height / layer.size.height);
+        const auto [levelTiles, level] = reducedTilesForScale(drawnScale);
+        return levelTiles ? reducedThumbnail(*levelTiles, level, layer, scaled.size, destination, scale) : QImage();
     }
+    // Enlarging: only the shown part is read, then scaled up.
+    const auto read = tiles->getRAMStorageWithRect(source);
+    if (!read) return {};
+    const auto result = TavStorage2::createWithSizeColorFormat(destination.size, TavColor::clear(), read->format());
+    read->resizeToSizeDestAreaModeInterpolationFixHalf(destination.size, *result, false, false, TavPoint());
+    read->cleanup();
     QImage image = TavStorageImages::getOSImageWithScaleColorSpaceTransparency(*result, scale, QByteArray(), true);
     result->cleanup();
-    if (oversampling == 1 || image.isNull()) return image;
-    // Qt's smooth reduction averages the pixels that fall on each thumbnail pixel.
-    const QSize reduced(std::max(1, int(std::lround(destination.size.width / oversampling))),
-                        std::max(1, int(std::lround(destination.size.height / oversampling))));
-    image = image.scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    image.setDevicePixelRatio(scale);
     return image;
 }

@@ -200,15 +200,17 @@ void TLDocument::undoManagerDidChange(const TavNotification& notification)
 {
     const auto manager = notification.object<TavUndoManager>();
     if (!manager) return;
-    if (m_image && manager == m_image->undoManager()) invalidateThumbnails();
-    // The document counts the steps of the undo manager it uses, the temporary one included.
-    if (manager != m_undoManager) return;
-    if (notification.name() == TavUndoManager::DidUndoChangeNotification)
-        updateChangeCount(ChangeKind::Undone);
-    else if (notification.name() == TavUndoManager::DidRedoChangeNotification)
-        updateChangeCount(ChangeKind::Redone);
-    else
-        updateChangeCount(ChangeKind::Done);
+    const bool ofImage = m_image && manager == m_image->undoManager();
+    if (ofImage) invalidateThumbnails();
+    // The document counts the steps of its image's undo manager, and those of a tool's temporary
+    // one while it is in use: the step an edit applies lands on the image's manager meanwhile.
+    const bool temporary = !ofImage && manager == m_undoManager;
+    if (!ofImage && !temporary) return;
+    const ChangeKind kind = notification.name() == TavUndoManager::DidUndoChangeNotification   ? ChangeKind::Undone
+                            : notification.name() == TavUndoManager::DidRedoChangeNotification ? ChangeKind::Redone
+                                                                                                : ChangeKind::Done;
+    if (temporary) m_temporaryChangeCount += kind == ChangeKind::Undone ? -1 : 1;
+    updateChangeCount(kind);
     createMovieFrameIfPossible();
 }
 
@@ -228,7 +230,13 @@ void TLDocument::startUsingTempUndoManager(std::shared_ptr<TavUndoManager> undoM
 
 void TLDocument::endUsingTempUndoManager()
 {
+    // The temporary steps go with their manager: a cancelled edit leaves the count as it was,
+    // an applied one keeps the step it left on the image's manager.
+    const bool wasEdited = isDocumentEdited();
+    m_changeCount -= m_temporaryChangeCount;
+    m_temporaryChangeCount = 0;
     startUsingTempUndoManager(m_image ? m_image->undoManager() : nullptr);
+    if (wasEdited != isDocumentEdited()) displayStateDidChange();
 }
 
 // ---- File -------------------------------------------------------------------------------------
@@ -266,6 +274,7 @@ void TLDocument::updateChangeCount(ChangeKind kind)
         break;
     case ChangeKind::Cleared:
         m_changeCount = 0;
+        m_temporaryChangeCount = 0;
         m_unautosavedChanges = false;
         break;
     case ChangeKind::Autosaved:

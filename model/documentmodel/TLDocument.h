@@ -397,6 +397,8 @@ private:
     // next write over it keeps no version of it.
     bool m_fileHoldsAutosave = false;
     int m_changeCount = 0;
+    // The part of the count made on a tool's temporary undo manager, taken back when it ends.
+    int m_temporaryChangeCount = 0;
     // Counts every change, undo and redo: a background save compares it to see edits made after
     // its capture.
     uint64_t m_changeGeneration = 0;

@@ -20,44 +20,37 @@ void TLWindowPlacement::install()
 }
 
 namespace {
-// A window shown before the window system framed it: its frame is checked once more when known.
-const char* const kFramePending = "tavFramePending";
-// How often, and for how long, a window shown unframed looks for its frame: two seconds in all.
+// How often, and for how long, a window just shown checks its frame: two seconds in all.
 constexpr int kFrameCheckInterval = 50;
 constexpr int kFrameChecks = 40;
 }  // namespace
 
 bool TLWindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
-    const QEvent::Type type = event->type();
-    if ((type != QEvent::Show && type != QEvent::Move && type != QEvent::Paint) || !watched->isWidgetType()) return QObject::eventFilter(watched, event);
+    if (event->type() != QEvent::Show || event->spontaneous() || !watched->isWidgetType()) return QObject::eventFilter(watched, event);
     auto* widget = static_cast<QWidget*>(watched);
-    if (!widget->isWindow()) return QObject::eventFilter(watched, event);
-    if (type == QEvent::Show && !event->spontaneous() && isFramedWindow(*widget)) {
+    if (widget->isWindow() && isFramedWindow(*widget)) {
         // The show event comes before the window is mapped: what it changes is where it opens.
         keepInsideScreen(*widget);
-        const bool framePending = widget->frameGeometry() == widget->geometry();
-        widget->setProperty(kFramePending, framePending);
-        if (framePending) refitWhenFramed(*widget, kFrameChecks);
-    } else if (type != QEvent::Show && widget->property(kFramePending).toBool() && widget->frameGeometry() != widget->geometry()) {
-        // The frame the window system added may reach past the screen's edge.
-        widget->setProperty(kFramePending, false);
-        fitFrameInsideScreen(*widget, true);
+        refitWhileOpening(*widget, kFrameChecks);
     }
     return QObject::eventFilter(watched, event);
 }
 
-void TLWindowPlacement::refitWhenFramed(QWidget& window, int checksLeft)
+void TLWindowPlacement::refitWhileOpening(QWidget& window, int checksLeft)
 {
     QTimer::singleShot(kFrameCheckInterval, this, [this, guarded = QPointer<QWidget>(&window), checksLeft] {
-        if (!guarded || !guarded->isVisible() || !guarded->property(kFramePending).toBool()) return;
-        if (guarded->frameGeometry() != guarded->geometry()) {
-            guarded->setProperty(kFramePending, false);
-            fitFrameInsideScreen(*guarded, true);
-        } else if (checksLeft > 1) {
-            refitWhenFramed(*guarded, checksLeft - 1);
-        }
+        if (!guarded || !guarded->isVisible()) return;
+        // The frame the window system added may reach past the screen's edge.
+        if (hasFrame(*guarded) && !availableAreaFor(*guarded).contains(guarded->frameGeometry())) fitFrameInsideScreen(*guarded, true);
+        if (checksLeft > 1) refitWhileOpening(*guarded, checksLeft - 1);
     });
+}
+
+bool TLWindowPlacement::hasFrame(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    return frame != window.geometry() && frame.contains(window.geometry());
 }
 
 bool TLWindowPlacement::isFramedWindow(const QWidget& widget)
@@ -78,9 +71,9 @@ QMargins TLWindowPlacement::typicalFrameMargins()
 {
     for (const QWidget* shown : QApplication::topLevelWidgets()) {
         if (!shown->isVisible() || !isFramedWindow(*shown)) continue;
+        if (!hasFrame(*shown)) continue;
         const QRect frame = shown->frameGeometry();
         const QRect client = shown->geometry();
-        if (frame == client) continue;
         return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(), frame.bottom() - client.bottom()};
     }
     return {};
@@ -88,8 +81,7 @@ QMargins TLWindowPlacement::typicalFrameMargins()
 
 QRect TLWindowPlacement::frameOf(const QWidget& window)
 {
-    const QRect frame = window.frameGeometry();
-    if (frame != window.geometry()) return frame;
+    if (hasFrame(window)) return window.frameGeometry();
     // Not framed yet: the position given is the frame's.
     return QRect(window.pos(), window.size()).marginsAdded(typicalFrameMargins());
 }

@@ -10,9 +10,9 @@
 // Such a window would open lower by the height of its title bar than the frame it was given, and
 // move on at every reopening: a remembered frame is therefore placed by moveFrameTo. That the
 // window opens inside its screen is checked as each window is about to show, through an
-// application-wide event filter, with the frame the windows already shown have; a window shown
-// before any is checked once more as soon as its own frame is known. Windows without a frame
-// (pop-up menus, tool tips, frameless popovers) place themselves. Main thread only.
+// application-wide event filter, with the frame the windows already shown have, and again while
+// the window opens, as its own frame becomes known. Windows without a frame (pop-up menus, tool
+// tips, frameless popovers) place themselves. Main thread only.
 
 #include <QMargins>
 #include <QObject>
@@ -49,11 +49,15 @@ private:
     using QObject::QObject;
     // Whether the window system frames the window and it takes the rule.
     static bool isFramedWindow(const QWidget& widget);
+    // Whether the window's frame is known: one around its client area. Just after the window is
+    // mapped the window system may report a frame of one pixel at the screen's origin.
+    static bool hasFrame(const QWidget& window);
     // keepInsideScreen; a window on screen already is moved even when nothing had placed it.
     static void fitFrameInsideScreen(QWidget& window, bool placedByWindowSystem);
     // The frame the window system gives the windows shown so far (none without one).
     static QMargins typicalFrameMargins();
-    // Refits a window shown before its frame was known once the frame is there: the window
-    // system may report the frame with no event to the window after it.
-    void refitWhenFramed(QWidget& window, int checksLeft);
+    // Refits a window just shown whenever its frame, once known, reaches past its screen: the
+    // window system may report the frame with no event to the window, and may first report a
+    // frame it moves afterwards.
+    void refitWhileOpening(QWidget& window, int checksLeft);
 };

@@ -23,8 +23,7 @@ public:
                 QWidget probe;
                 probe.resize(60, 40);
                 probe.show();
-                return QTest::qWaitForWindowExposed(&probe, 1000) &&
-                       QTest::qWaitFor([&probe] { return probe.frameGeometry() != probe.geometry(); }, 300);
+                return QTest::qWaitForWindowExposed(&probe, 1000) && QTest::qWaitFor([&probe] { return isFramed(probe); }, 300);
             },
             10000);
     }
@@ -38,6 +37,13 @@ public:
     WindowManagerOnDisplay& operator=(const WindowManagerOnDisplay&) = delete;
 
     bool isRunning() const { return m_running; }
+    // Whether the window has its frame: one around its client area. Just after mapping a window
+    // Qt may report a frame of one pixel at the screen's origin, before any window manager framed it.
+    static bool isFramed(const QWidget& window)
+    {
+        const QRect frame = window.frameGeometry();
+        return frame != window.geometry() && frame.contains(window.geometry());
+    }
 
 private:
     QProcess m_manager;

@@ -277,6 +277,14 @@ void TLFilterController::registerForPropertyChanges()
         TavPropertyValueChangedNotification);
 }
 
+void TLFilterController::retitleRow(const QString& key, const QString& caption)
+{
+    TLControlBox* row = m_rows.value(key);
+    if (!row) return;
+    row->setLabelString(caption);
+    propertyrows::alignCaptions(m_rows.values());
+}
+
 QWidget* TLFilterController::groupRows(const QString& outletName, const QStringList& keys)
 {
     auto* group = new QWidget(m_mainView);

@@ -122,6 +122,8 @@ protected:
     void insertBoundView(QWidget* view, int position = -1);
     // Where a row or group stands among the rows; -1 for none.
     int rowPosition(QWidget* view) const;
+    // Gives a row another caption, the captions aligned again; nothing for a key without a row.
+    void retitleRow(const QString& key, const QString& caption);
     // Whether the image applies a filter now.
     static bool isApplyingFilter();
     static std::shared_ptr<TavImage3> activeImage();

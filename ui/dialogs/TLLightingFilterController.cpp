@@ -1,6 +1,7 @@
 #include "ui/dialogs/TLLightingFilterController.h"
 
 #include "engine/properties/TavProperty.h"
+#include "platform/TavLocalization.h"
 
 namespace lightingwindow {
 namespace {
@@ -17,7 +18,11 @@ void TLLightingFilterController::windowDidLoad()
 {
     using lightingwindow::keyOf;
     TLFilterController::windowDidLoad();
+    // The colour slots are named as in every filter ("color", "color2" the second colour of two);
+    // here they are the ambient light's and each light's own.
+    retitleRow(QStringLiteral("color"), TavLocalization::tr(captionTable(), "ambientColor"));
     for (int n = 1; n <= kLightCount; ++n) {
+        retitleRow(keyOf("color%d", n), TavLocalization::tr(captionTable(), "lightColor"));
         LightGroups& light = m_lights.at(n - 1);
         light.main = groupRows(keyOf("ligh%dView", n), {keyOf("enabled%d", n)});
         light.a = groupRows(keyOf("ligh%dAView", n), {keyOf("type%d", n), keyOf("center%dX", n), keyOf("center%dY", n), keyOf("intensity%d", n),

@@ -1,6 +1,7 @@
 #include "tests/app/shell/MainWindowFixture.h"
 
 #include "app/shell/TLMacMenu.h"
+#include "ui/controls/TLTextView.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/tools/TavFreeTransformTool.h"
 #include "ui/controls/TLPopUpButton2.h"
@@ -171,6 +172,57 @@ TEST_F(MainWindowTest, DragPaintsABlackStrokeThatUndoRemovesAndRedoRestores)
         redone = frame();
     }
     EXPECT_EQ(redone, painted);
+}
+
+// A user adds a text layer with a click, types into it and cancels with Escape: the document is
+// as it was, not edited. Typed and committed by a click elsewhere, the text is an edit that two
+// undos (the text, then the layer's add) take back to the unedited document.
+TEST_F(MainWindowTest, TypingCancelledLeavesTheDocumentUneditedAndTypingCommittedCountsItsSteps)
+{
+    settle();
+    const auto document = controller->activeDocument();
+    ASSERT_FALSE(document->isDocumentEdited());
+    TavPresetManager::sharedInstance().toolsContainer()->setActiveToolWithClass(QStringLiteral("TavTextTool"));
+    tick(0.1);
+    TLCanvasView* view = window->canvasController()->canvasView();
+    const auto clickAt = [&](const TavPoint& point) {
+        const TavPoint at = viewPointOf(point);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(int(at.x), int(at.y)));
+        tick(0.3);
+    };
+    const auto typeIntoANewTextLayer = [&]() -> TLTextView* {
+        clickAt({300, 300});
+        TLTextView* editor = view->findChild<TLTextView*>();
+        if (!editor) return nullptr;
+        // Each key a step of its own on the edit's temporary undo manager.
+        for (const QChar key : QStringLiteral("Dusk")) {
+            QTest::keyClicks(editor, QString(key));
+            tick(1);
+        }
+        return editor;
+    };
+    const auto layers = controller->activeImage()->layers().allLayersAndVectors().size();
+
+    TLTextView* editor = typeIntoANewTextLayer();
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(document->isUsingTempUndoManager());
+    QTest::keyClick(editor, Qt::Key_Escape);
+    tick(0.3);
+    EXPECT_FALSE(document->isUsingTempUndoManager());
+    EXPECT_EQ(controller->activeImage()->layers().allLayersAndVectors().size(), layers);
+    EXPECT_FALSE(document->isDocumentEdited());
+
+    ASSERT_TRUE(typeIntoANewTextLayer());
+    clickAt({700, 600});
+    EXPECT_FALSE(document->isUsingTempUndoManager());
+    EXPECT_EQ(controller->activeImage()->layers().allLayersAndVectors().size(), layers + 1);
+    EXPECT_TRUE(document->isDocumentEdited());
+    const auto undoManager = controller->activeImage()->undoManager();
+    undoManager->undo();
+    EXPECT_TRUE(document->isDocumentEdited()) << "the layer's add is still there";
+    undoManager->undo();
+    EXPECT_EQ(controller->activeImage()->layers().allLayersAndVectors().size(), layers);
+    EXPECT_FALSE(document->isDocumentEdited());
 }
 
 // Strokes land under the pointer after the window moves: the canvas maps the window's own event

@@ -8,6 +8,7 @@
 #include "engine/drawables/TavPaintDrawable.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavGraphProcessor.h"
+#include "engine/gpu/TavProcessingManager.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/TavUndoManagerDetails.h"
@@ -26,6 +27,8 @@
 #include "../graph/GraphTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -54,7 +57,7 @@ protected:
     void SetUp() override
     {
         TavDocumentControllerInterface::setSharedDocumentController(document);
-        layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image(), TavRect(0, 0, 1024, 768), TavColor(1, 1, 1, 1), 5);
+        layer = TavLoadContentMerger::createWithImageRectColorFormat<TavLayer3>(image(), TavRect(0, 0, 1024, 768), layerFill, 5);
         image()->rootLayers()->attachMergerAtIndex(layer, 0);
         layer->addDrawableWithModeAndClass(5, TavDrawable3::classNamed(QStringLiteral("TavPaintDrawable")));
         drawable = std::dynamic_pointer_cast<TavPaintDrawable>(layer->drawable());
@@ -109,6 +112,7 @@ protected:
     }
 
     const std::vector<TavPoint> kPoints{{100, 100}, {400, 300}, {700, 320}, {900, 600}};
+    TavColor layerFill{1, 1, 1, 1};
     std::shared_ptr<int> token = std::make_shared<int>(0);
     int posts = 0;
     std::shared_ptr<Document> document = std::make_shared<Document>();
@@ -188,6 +192,53 @@ TEST_F(PaintStrokeEndToEndTest, AStrokeReachesTheLayersReducedLevels)
     const TavColor painted = reducedColor();
     EXPECT_NEAR(painted.r, 1, 0.02);
     EXPECT_LT(painted.g, 0.5);
+}
+
+}  // namespace
+
+namespace {
+
+// A new layer is transparent until it is painted.
+class StrokeOnAClearLayerTest : public PaintStrokeEndToEndTest {
+protected:
+    StrokeOnAClearLayerTest() { layerFill = TavColor(0, 0, 0, 0); }
+};
+
+// A stroke on a transparent layer, narrower than a thumbnail pixel (the default tip's 10 px at
+// 24 / 1024), shows in the layer's thumbnail as the line it is: every thumbnail column it crosses
+// holds its share of the stroke, and the thumbnail as a whole the stroke's cover reduced by the
+// thumbnail's area, not a few dots and not nothing.
+TEST_F(StrokeOnAClearLayerTest, TheLayersThumbnailShowsTheWholeStroke)
+{
+    // The canvas has reduced the empty layer before the stroke, as it does for every new layer.
+    image()->updateGraphIfNecessary();
+    TavProcessingManager::sharedInstance().processHighestMipmap();
+    paintStroke(7);
+    const QImage thumbnail = layer->thumbnailWithSizeScaleBgColorSquareThumbnailsTrimToImageBounds({24, 24}, 1, TavColor(), false, true);
+    ASSERT_EQ(thumbnail.size(), QSize(24, 18));
+
+    const auto pixels = layerTiles().getRAMStorageWithRect(TavRect(0, 0, 1024, 768));
+    ASSERT_TRUE(pixels);
+    double strokeCover = 0;
+    for (qsizetype i = 3; i < qsizetype(pixels->sizeInBytes()); i += 4) strokeCover += pixels->data8()[i] / 255.0;
+    pixels->cleanup();
+    ASSERT_GT(strokeCover, 0);
+    constexpr double k = 24.0 / 1024;
+    double thumbnailCover = 0;
+    for (int y = 0; y < thumbnail.height(); ++y)
+        for (int x = 0; x < thumbnail.width(); ++x) thumbnailCover += thumbnail.pixelColor(x, y).alphaF();
+    EXPECT_NEAR(thumbnailCover, strokeCover * k * k, 0.25 * strokeCover * k * k);
+
+    // Each column between the ends holds at least a column's width of a line as wide as the
+    // stroke is on average along its path.
+    double pathLength = 0;
+    for (size_t i = 0; i + 1 < kPoints.size(); ++i) pathLength += std::hypot(kPoints[i + 1].x - kPoints[i].x, kPoints[i + 1].y - kPoints[i].y);
+    const double columnShare = strokeCover / pathLength * k;
+    for (int x = int(std::ceil(kPoints.front().x * k)); x < int(kPoints.back().x * k); ++x) {
+        double column = 0;
+        for (int y = 0; y < thumbnail.height(); ++y) column += thumbnail.pixelColor(x, y).alphaF();
+        EXPECT_GT(column, 0.5 * columnShare) << "column " << x;
+    }
 }
 
 }  // namespace

@@ -51,6 +51,7 @@
 #include "ui/controls/TLHistogramBox.h"
 #include "ui/controls/TLStretchedImageView.h"
 #include "ui/dialogs/TLLightingFilterController.h"
+#include "model/documentmodel/TLDocumentController.h"
 #include "ui/dialogs/TLWindFilterController.h"
 #include "ui/dialogs/TLWindowController.h"
 
@@ -147,6 +148,9 @@ protected:
         TLSettings::removeObjectForKey(TLFilterController::kFrameSettingsKey);
         image = TavImage3::createWithSize({kWidth, kHeight});
         document->image = image;
+        // The application's document controller installs itself when first asked for, as a colour
+        // well does: made before the stand-in, it cannot take the stand-in's place mid-test.
+        TLDocumentController::sharedDocumentController();
         TavDocumentControllerInterface::setSharedDocumentController(document);
         container()->setTools({moveTool, filterTool, elastifyTool, adjustmentTool, quickAdjustmentTool});
         container()->setActiveTool(moveTool);
@@ -287,9 +291,27 @@ TEST_F(FilterWindowTest, EveryAdjustmentWindowClassOpensAFormBoundToItsParameter
     EXPECT_EQ(opened, names);
 }
 
+// The captions that more than one row shown in the window carries, each once.
+std::string sharedCaptions(const QWidget& window)
+{
+    QStringList seen;
+    QStringList shared;
+    // The boxes declare no meta-object of their own: found by their C++ type.
+    for (const QWidget* child : window.findChildren<QWidget*>()) {
+        const auto* box = dynamic_cast<const TLControlBox*>(child);
+        if (!box || !box->isVisibleTo(&window) || !box->label()) continue;
+        const QString caption = box->label()->stringValue();
+        if (caption.isEmpty()) continue;
+        if (seen.contains(caption) && !shared.contains(caption)) shared << caption;
+        seen << caption;
+    }
+    return shared.join(QStringLiteral(", ")).toStdString();
+}
+
 // Every filter window the Filter menu opens, and every adjustment window, over its own filter or
-// adjustment: each row's caption is a human title from the string tables, and every caption,
-// field and pop-up is as wide as its widest content (Twirl's centre of 800 px, a blur's 500 px).
+// adjustment: each row's caption is a human title from the string tables that no other row shown
+// carries, and every caption, field and pop-up is as wide as its widest content (Twirl's centre
+// of 800 px, a blur's 500 px).
 TEST_F(FilterWindowTest, EveryFilterWindowsRowsShowHumanCaptionsAndWholeNumbers)
 {
     for (const QVariantMap& row : TavFilterable::getAllDicts()) {
@@ -303,6 +325,7 @@ TEST_F(FilterWindowTest, EveryFilterWindowsRowsShowHumanCaptionsAndWholeNumbers)
         }
         window->show();
         EXPECT_EQ(readableboxes::unreadableParts(*window), "");
+        EXPECT_EQ(sharedCaptions(*window), "");
         window->close();
         if (image->isFiltering()) image->sessions().cancelFilter();
     }

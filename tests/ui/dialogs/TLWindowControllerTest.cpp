@@ -149,7 +149,7 @@ protected:
     {
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        EXPECT_TRUE(QTest::qWaitFor([&window] { return window.frameGeometry() != window.geometry(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&window] { return WindowManagerOnDisplay::isFramed(window); }, 5000));
         return window.frameGeometry().topLeft();
     }
 
@@ -174,9 +174,9 @@ TEST_F(FramedWindowTest, AWindowClosedAndOpenedAgainComesBackToItsFrame)
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(QRect(origins.front(), QSize(420, 240))));
 }
 
-// A window taller than the screen opens shrunk to the screen's available area, its content
-// scrolling. In the application the main window is framed before any other opens, so the frame
-// a new window will get is known when it is placed.
+// A window taller than the screen opens shrunk to the screen's available area, top edge
+// included, its content scrolling. In the application the main window is framed before any
+// other opens, so the frame a new window will get is known when it is placed.
 TEST_F(FramedWindowTest, AWindowTallerThanTheScreenFitsAndScrolls)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
@@ -195,8 +195,9 @@ TEST_F(FramedWindowTest, AWindowTallerThanTheScreenFitsAndScrolls)
     shownFrameOrigin(window);
     // Until the window manager has framed it the window can only guess its frame, so it refits
     // once the frame is known: wait for that answer, not for the first frame reported.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry().height() <= area.height(); }, 5000))
-        << window.frameGeometry().height() << " in " << area.height();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(window.frameGeometry()); }, 5000))
+        << "frame top " << window.frameGeometry().top() << ", height " << window.frameGeometry().height() << " in " << area.top() << ", "
+        << area.height();
     EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
 }
 
