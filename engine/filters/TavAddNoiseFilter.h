@@ -3,15 +3,14 @@
 // per channel. The seed is drawn once per filter object and passed with every update, so the
 // preview, every tile of the apply and every re-render show the same grain.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavAddNoiseOperation.h"
 
-class TavAddNoiseFilter : public TavFilterable {
+class TavAddNoiseFilter : public TavFilterKind<TavAddNoiseFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavAddNoiseFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override;
-    QString controllerName() const override { return QStringLiteral("TLAddNoiseFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavAddNoiseFilter", "AddNoise", TavFilterNaming::Filters, "TLAddNoiseFilterController", "TavAddNoiseOperation", "Filter Node",
+                                                 {"Noise", 24000, "filterAddNoiseClicked", "AddNoise", "Add Noise...", 2400}};
+    static constexpr const auto& kParameters = TavAddNoiseOperation::kParameters;
     int applyPopup() const override { return 2; }
     bool isFast() const override { return true; }
     void updateOperationsParameters() override;
@@ -19,9 +18,7 @@ public:
     float randomSeed() const { return m_randomSeed; }
 
 protected:
-    TavAddNoiseFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
+    void prepareProperties() override;
 
 private:
     float m_randomSeed = 0;

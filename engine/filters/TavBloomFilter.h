@@ -3,21 +3,15 @@
 // "burn" and added over the layer with "opacity". The preview blurs a sparse grid; the apply
 // blurs every pixel.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavBloomOperation.h"
 
-class TavBloomFilter : public TavFilterable {
+class TavBloomFilter : public TavFilterKind<TavBloomFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavBloomFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override;
-    QString controllerName() const override { return QStringLiteral("TLBloomFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavBloomFilter", "Bloom", TavFilterNaming::Menu, "TLBloomFilterController", "TavBloomOperation", "Filter Node",
+                                                 {"Stylize", 24080, "filterBloomClicked", "Bloom", "Bloom...", 2408}};
+    static constexpr const auto& kParameters = TavBloomOperation::kParameters;
     int applyPopup() const override { return 2; }
     bool isFast() const override { return true; }
     void updateOperationsParameters() override;
-
-protected:
-    TavBloomFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
 };

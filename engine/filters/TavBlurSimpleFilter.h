@@ -2,18 +2,11 @@
 // Filters > Blur: the fixed 3 x 3 blur with clamped edges, applied at once (it has no window,
 // no preview and no parameters of its own).
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
 
-class TavBlurSimpleFilter : public TavFilterable {
+class TavBlurSimpleFilter : public TavFilterKind<TavBlurSimpleFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavBlurSimpleFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("Blur"); }
-    QString controllerName() const override { return {}; }
+    static constexpr TavFilterIdentity kIdentity{"TavBlurSimpleFilter", "Blur", TavFilterNaming::Filters, nullptr, "Tav1pxBlurOperation", "Simple Blur Node",
+                                                 {"Blur", 20000, "filterBlurClicked", "Blur", "Blur", 2000}};
     void updateOperationsParameters() override;
-
-protected:
-    TavBlurSimpleFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
 };

@@ -3,21 +3,15 @@
 // grid and interpolates; the apply runs the two-phase box blur on every pixel. Layers also run it
 // synchronously over their own buffer to pre-blur before scaling down.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavBoxBlurFastOperation.h"
 
-class TavBoxBlurFilter : public TavFilterable {
+class TavBoxBlurFilter : public TavFilterKind<TavBoxBlurFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavBoxBlurFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("BoxBlur"); }
-    QString controllerName() const override { return QStringLiteral("TLBoxBlurFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavBoxBlurFilter", "BoxBlur", TavFilterNaming::Filters, "TLBoxBlurFilterController", "TavBoxBlurFastOperation", "Box Blur Node",
+                                                 {"Blur", 20020, "filterBoxBlurClicked", "BoxBlur", "Box Blur...", 2002}};
+    static constexpr const auto& kParameters = TavBoxBlurFastOperation::kParameters;
     int applyPopup() const override { return 2; }
     bool isFast() const override { return true; }
     void updateOperationsParameters() override;
-
-protected:
-    TavBoxBlurFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
 };

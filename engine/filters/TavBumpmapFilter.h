@@ -2,19 +2,14 @@
 // The bump map filter: the emboss's relief added onto the layer, with the emboss's light angle,
 // height, amount and edge mode (no colour relief).
 
-#include "engine/filters/TavEmbossFilter.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavBumpmapOperation.h"
 
-class TavBumpmapFilter : public TavEmbossFilter {
+class TavBumpmapFilter : public TavFilterKind<TavBumpmapFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavBumpmapFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override;
-    QString controllerName() const override { return QStringLiteral("TLBumpmapFilterController"); }
-    void updateOperationsParameters() override;
-
-protected:
-    TavBumpmapFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
+    static constexpr TavFilterIdentity kIdentity{"TavBumpmapFilter", "Bumpmap", TavFilterNaming::Filters, "TLBumpmapFilterController", "TavBumpmapOperation", "Filter Node",
+                                                 {"Stylize", 24040, "filterBumpmapClicked", "Bumpmap", "Bump Map...", 2404}};
+    static constexpr const auto& kParameters = TavBumpmapOperation::kParameters;
+    int applyPopup() const override { return 2; }
+    bool isFast() const override { return true; }
 };

@@ -1,24 +1,8 @@
 #include "engine/filters/TavCentredBlurFilter.h"
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavStreakBlurOperation.h"
 #include "engine/properties/TavProperties.h"
-#include "engine/properties/TavProperty.h"
-#include "engine/properties/TavUnitProcessor.h"
-
-void TavCentredBlurFilter::addCenter(float minimumX, float maximumX, float minimumY, float maximumY)
-{
-    const TavSize size = documentSize();
-    const auto add = [this](const QString& key, const char* title, float minimum, float maximum, float defaultValue) {
-        auto coordinate = properties()->addRangedPropertyWithKey(key, QLatin1String(title), minimum, maximum, defaultValue, 1);
-        coordinate->setIncrementStep(1);
-        coordinate->setUnitProcessor(TavUnitProcessor::createWithType(1));
-        coordinate->setDefaultUnit(TavUnitPixels);
-        coordinate->setDisplayUnit(TavUnitPixels);
-        coordinate->setPxUnitDecimalPlaces(1);
-    };
-    add(kCenterX, "Center X", minimumX, maximumX, float(size.width / 2));
-    add(kCenterY, "Center Y", minimumY, maximumY, float(size.height / 2));
-}
 
 TavPoint TavCentredBlurFilter::center() const
 {
@@ -52,7 +36,7 @@ void TavCentredBlurFilter::propertyChanged(const QString& key)
 void TavCentredBlurFilter::updateOperationsParameters()
 {
     TavStreakBlurFilter::updateOperationsParameters();
-    if (const auto operation = filterOperation()) operation->setParameterForName(QVariant::fromValue(center()), QStringLiteral("blurCenter"));
+    if (const auto operation = filterOperation()) operation->setParameterForName(QVariant::fromValue(center()), TavStreakBlurOperation::kBlurCenter);
 }
 
 void TavCentredBlurFilter::cleanup()

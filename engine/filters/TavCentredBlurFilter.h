@@ -5,11 +5,10 @@
 // back by a reset, moves the handle.
 
 #include "engine/filters/TavStreakBlurFilter.h"
+#include "engine/kernels/TavFilterParameter.h"
 
 class TavCentredBlurFilter : public TavStreakBlurFilter {
 public:
-    static inline const QString kCenterX = QStringLiteral("centerX");
-    static inline const QString kCenterY = QStringLiteral("centerY");
 
     void addHelpers() override;
     void beginHandle(const std::shared_ptr<TavHandle>& handle) override;
@@ -21,11 +20,21 @@ public:
     void updateOperationsParameters() override;
     void cleanup() override;
 
+    // The centre's rows over the document's sides from minimum to maximum sides, starting in the
+    // middle of the document.
+    static constexpr TavFilterParameter centerX(float minimum, float maximum)
+    {
+        return filterparameter::centre("centerX", "Center X", TavFilterSpan::Width, minimum, maximum, 0.5f);
+    }
+    static constexpr TavFilterParameter centerY(float minimum, float maximum)
+    {
+        return filterparameter::centre("centerY", "Center Y", TavFilterSpan::Height, minimum, maximum, 0.5f);
+    }
+    static inline const QString kCenterX = centerX(0, 1);
+    static inline const QString kCenterY = centerY(0, 1);
+
 protected:
     TavCentredBlurFilter() = default;
-    // "centerX" over x range and "centerY" over y range, both starting in the middle of the
-    // document.
-    void addCenter(float minimumX, float maximumX, float minimumY, float maximumY);
 
 private:
     std::shared_ptr<TavHandle> m_centerHandle;

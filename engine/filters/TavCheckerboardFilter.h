@@ -4,15 +4,14 @@
 // swapped by "invert", anchored at the selection's top-left corner or else at the document
 // origin.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavCheckerboardOperation.h"
 
-class TavCheckerboardFilter : public TavFilterable {
+class TavCheckerboardFilter : public TavFilterKind<TavCheckerboardFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavCheckerboardFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("Checkerboard"); }
-    QString controllerName() const override { return QStringLiteral("TLCheckerboardFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavCheckerboardFilter", "Checkerboard", TavFilterNaming::Filters, "TLCheckerboardFilterController", "TavCheckerboardOperation", "Filter Node",
+                                                 {"Render", 25010, "filterCheckerboardClicked", "Checkerboard", "Checkerboard...", 2501}};
+    static constexpr const auto& kParameters = TavCheckerboardOperation::kParameters;
     bool isFast() const override { return true; }
     bool needsColor() const override { return true; }
     bool needsColor2() const override { return true; }
@@ -21,9 +20,10 @@ public:
     TavPoint origin() const { return m_origin; }
 
 protected:
-    TavCheckerboardFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
+    // The colour starts black.
+    void prepareProperties() override;
+    // The board starts where the anchor area does.
+    void addPropertiesAfterRows() override;
 
 private:
     TavPoint m_origin;

@@ -3,17 +3,14 @@
 // "angle" (−180° to 180°, default 30°).
 
 #include "engine/filters/TavEllipticAreaFilter.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavCircleWavesOperation.h"
 
-class TavCircleWavesFilter : public TavEllipticAreaFilter {
+class TavCircleWavesFilter : public TavFilterKind<TavCircleWavesFilter, TavEllipticAreaFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavCircleWavesFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString controllerName() const override { return QStringLiteral("TLCircleWavesFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavCircleWavesFilter", "CircleWaves", TavFilterNaming::Filters, "TLCircleWavesFilterController", "TavCircleWavesOperation", "Filter Node",
+                                                 {"Distort", 23020, "filterCircleWavesClicked", "CircleWaves", "Circle Waves...", 2302}};
 
-protected:
-    TavCircleWavesFilter() : TavEllipticAreaFilter("CircleWaves", "circleWaves") {}
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void addStrengthProperties() override;
-    void writeStrengthParameters(TavOperation2& operation) const override;
+    static constexpr const auto& kParameters = TavCircleWavesOperation::kParameters;
+    TavCircleWavesFilter() : TavFilterKind(TavCircleWavesOperation::kPrefix) {}
 };

@@ -6,15 +6,11 @@
 // selection. They have no window and no parameters of their own, are applied at once and are
 // never the filter that the apply-last-filter command repeats.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
 
-class TavClearFilter : public TavFilterable {
+class TavClearFilter : public TavFilterKind<TavClearFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavClearFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override;
-    QString controllerName() const override { return {}; }
+    static constexpr TavFilterIdentity kIdentity{"TavClearFilter", "Clear", TavFilterNaming::Menu, nullptr, "TavClearOperation", "Clear Node"};
     bool useAsLastFilter() const override { return false; }
     // Emptied pixels lose their alpha whatever the layer's locks say.
     bool ignoreLockedAlpha() const override { return true; }
@@ -23,32 +19,19 @@ public:
     const NodePtr& filterNode() const { return m_filterNode; }
 
 protected:
-    TavClearFilter() = default;
     void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
 
 private:
     NodePtr m_filterNode;
 };
 
-class TavCutFilter : public TavClearFilter {
+class TavCutFilter : public TavFilterKind<TavCutFilter, TavClearFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavCutFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return QStringLiteral("Cut"); }
-
-protected:
-    TavCutFilter() = default;
+    static constexpr TavFilterIdentity kIdentity{"TavCutFilter", "Cut", TavFilterNaming::Fixed, nullptr, "TavClearOperation", "Clear Node"};
 };
 
-class TavClearInvertedFilter : public TavClearFilter {
+class TavClearInvertedFilter : public TavFilterKind<TavClearInvertedFilter, TavClearFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavClearInvertedFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return QStringLiteral("Clear Inverted"); }
+    static constexpr TavFilterIdentity kIdentity{"TavClearInvertedFilter", "Clear Inverted", TavFilterNaming::Fixed, nullptr, "TavClearOperation", "Clear Node"};
     bool invertSelection() const override { return true; }
-
-protected:
-    TavClearInvertedFilter() = default;
 };

@@ -4,22 +4,20 @@
 // mode of the "Cloud Blendings" list. Every opening draws a new "randomize" seed (1 to 1000,
 // not saved), which Reset keeps.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavCloudsOperation.h"
 
-class TavCloudsFilter : public TavFilterable {
+class TavCloudsFilter : public TavFilterKind<TavCloudsFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavCloudsFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("Clouds"); }
-    QString controllerName() const override { return QStringLiteral("TLCloudsFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavCloudsFilter", "Clouds", TavFilterNaming::Filters, "TLCloudsFilterController", "TavCloudsOperation", "Filter Node",
+                                                 {"Render", 25050, "filterCloudsClicked", "Clouds", "Clouds...", 2505}};
+    static constexpr const auto& kParameters = TavCloudsOperation::kCloudsParameters;
     bool isFast() const override { return true; }
     void updateOperationsParameters() override;
 
 protected:
-    TavCloudsFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
+    // The seed, after the rows.
+    void addPropertiesAfterRows() override;
     // Whether the noise has octaves and details and is blended with the layer; without, one
     // octave replaces the layer's colours.
     virtual bool layersOctaves() const { return true; }

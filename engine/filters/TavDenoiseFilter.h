@@ -3,15 +3,14 @@
 // "threshold" and a "quality" (1 to 10) that picks the window and patch radii, from a smaller
 // table in the live preview than in the apply.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavDenoiseOperation.h"
 
-class TavDenoiseFilter : public TavFilterable {
+class TavDenoiseFilter : public TavFilterKind<TavDenoiseFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavDenoiseFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override;
-    QString controllerName() const override { return QStringLiteral("TLDenoiseFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavDenoiseFilter", "DenoiseAdvanced", TavFilterNaming::Filters, "TLDenoiseFilterController", "TavDenoiseOperation", "Filter Node",
+                                                 {"Noise", 24005, "filterDenoiseClicked", "DenoiseAdvanced", "Reduce Noise...", 0}};
+    static constexpr const auto& kParameters = TavDenoiseOperation::kParameters;
     int applyPopup() const override { return 2; }
     void updateOperationsParameters() override;
     struct Radii {
@@ -20,9 +19,4 @@ public:
     };
     // The window and patch radii of a quality (1 … 10) in the live preview or the apply.
     static Radii radiiForQuality(int quality, bool applying);
-
-protected:
-    TavDenoiseFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
 };

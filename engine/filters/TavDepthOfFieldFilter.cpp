@@ -1,10 +1,7 @@
 #include "engine/filters/TavDepthOfFieldFilter.h"
 
-#include "engine/filters/TavBlurFilterProperties.h"
 #include "engine/gpu/TavOperation2.h"
-#include "engine/kernels/TavDepthOfFieldOperation.h"
 #include "engine/layers/TavLayerImage.h"
-#include "engine/properties/TavOptionLists.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/properties/TavUnitProcessor.h"
@@ -14,10 +11,8 @@
 #include <numbers>
 
 namespace {
-const bool tavDepthOfFieldFilterRegistered = TavFilterable::registerFilterClass<TavDepthOfFieldFilter>(TavDepthOfFieldFilter::kClassName);
+const bool tavDepthOfFieldFilterRegistered = registerFilterKind<TavDepthOfFieldFilter>();
 
-const QString kMode = QStringLiteral("mode");
-const QString kBokeh = QStringLiteral("bokeh");
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // The angle of the direction from a point towards the centre, turned so that a point straight
@@ -31,8 +26,6 @@ float TavDepthOfFieldFilter::distance(TavPoint a, TavPoint b)
     return std::sqrt(dx * dx + dy * dy);
 }
 
-TavMerger::Ptr TavDepthOfFieldFilter::newEmpty() { return Ptr(new TavDepthOfFieldFilter); }
-
 const QStringList& TavDepthOfFieldFilter::focusPointNames()
 {
     static const QStringList names{"tiltCenter",    "tiltMidTop",    "tiltTop",      "tiltMidBottom", "tiltBottom",
@@ -40,25 +33,9 @@ const QStringList& TavDepthOfFieldFilter::focusPointNames()
     return names;
 }
 
-void TavDepthOfFieldFilter::initWithImageMerger(const ImagePtr& image, const Ptr& merger)
+void TavDepthOfFieldFilter::addPropertiesAfterRows()
 {
-    TavFilterable::initWithImageMerger(image, merger);
-    addFilterNode(createNodeWithNameOperation(QStringLiteral("Depth Of Field Node"), &TavOperation2::createAsBase<TavDepthOfFieldOperation>));
-}
-
-void TavDepthOfFieldFilter::buildProperties()
-{
-    TavFilterable::buildProperties();
     TavProperties& parameters = *properties();
-    const auto mode = parameters.addRangedPropertyWithKey(kMode, QStringLiteral("Mode"), 1, 2, kTiltShiftMode, 1);
-    mode->setToolTipName(QStringLiteral("Mode"));
-    mode->setDataObj(TavOptionLists::containerWithName(QStringLiteral("depthOfFieldModesContainer")));
-    blurproperty::addRadius(parameters, QStringLiteral("Radius"), 1, 80, 20, 0);
-    const auto bokeh = parameters.addRangedPropertyWithKey(kBokeh, QStringLiteral("Bokeh"), 0, 1, 0, 100);
-    bokeh->setDefaultUnit(TavUnitPercent);
-    bokeh->setDisplayUnit(TavUnitPercent);
-    blurproperty::addEdgeMode(parameters);
-
     const TavPoint defaults[] = {{0.5, 0.5}, {0.5, 0.4}, {0.5, 0.3}, {0.5, 0.6}, {0.5, 0.7}, {0.5, 0.5}, {0.5, 0.4}, {0.5, 0.3}, {0.2, 0.5}};
     const auto addCoordinate = [&parameters](const QString& key, double defaultValue) {
         const auto coordinate = parameters.addRangedPropertyWithKey(key, key, -10000, 10000, float(defaultValue), 1);
@@ -79,7 +56,7 @@ TavSize TavDepthOfFieldFilter::documentSize() const
     return document ? document->size() : TavSize();
 }
 
-bool TavDepthOfFieldFilter::tiltShift() const { return properties()->integerForKey(kMode) == kTiltShiftMode; }
+bool TavDepthOfFieldFilter::tiltShift() const { return properties()->integerForKey(TavDepthOfFieldOperation::kMode) == kTiltShiftMode; }
 
 TavPoint TavDepthOfFieldFilter::pointInDocumentSpaceForKey(const QString& name) const
 {
@@ -119,45 +96,41 @@ float TavDepthOfFieldFilter::maxTiltSize() const
 
 void TavDepthOfFieldFilter::updateOperationsParameters()
 {
-    TavFilterable::updateOperationsParameters();
+    TavFilterKind::updateOperationsParameters();
     const auto operation = filterOperation();
     if (!operation) return;
     const TavProperties& parameters = *properties();
-    const int mode = parameters.integerForKey(kMode);
-    operation->setParameterForName(mode, kMode);
-    blurproperty::writeRadiusAndEdgeMode(parameters, *operation);
-    operation->setParameterForName(parameters.floatForKey(kBokeh), kBokeh);
-    operation->setParameterForName(applying(), QStringLiteral("highestQuality"));
-    const TavSize size = documentSize();
-    operation->setParameterForName(int(size.width), QStringLiteral("imageWidth"));
-    operation->setParameterForName(int(size.height), QStringLiteral("imageHeight"));
+    const int mode = parameters.integerForKey(TavDepthOfFieldOperation::kMode);
+    operation->setParameterForName(applying(), QLatin1String(TavKernelParameters::kHighestQuality));
+    writeDocumentSize(*operation);
 
-    const auto set = [&operation](const char* name, const QVariant& value) { operation->setParameterForName(value, QLatin1String(name)); };
+    using Kernel = TavDepthOfFieldOperation;
+    const auto set = [&operation](const QString& name, const QVariant& value) { operation->setParameterForName(value, name); };
     if (mode == kTiltShiftMode) {
         const TavPoint center = pointInDocumentSpaceForKey(QStringLiteral("tiltCenter"));
-        set("center", QVariant::fromValue(center));
+        set(Kernel::kFocusCenter, QVariant::fromValue(center));
         // Into [−π, π).
         const float angle = std::fmod(tiltAngleFromProperties() + kPi, 2 * kPi);
-        set("angle", (angle < 0 ? angle + 2 * kPi : angle) - kPi);
-        set("innerDist1", distance(center, pointInDocumentSpaceForKey(QStringLiteral("tiltMidTop"))));
-        set("innerDist2", distance(center, pointInDocumentSpaceForKey(QStringLiteral("tiltMidBottom"))));
-        set("outerDist1", distance(center, pointInDocumentSpaceForKey(QStringLiteral("tiltTop"))));
-        set("outerDist2", distance(center, pointInDocumentSpaceForKey(QStringLiteral("tiltBottom"))));
+        set(Kernel::kFocusAngle, (angle < 0 ? angle + 2 * kPi : angle) - kPi);
+        set(Kernel::kInnerDist1, distance(center, pointInDocumentSpaceForKey(QStringLiteral("tiltMidTop"))));
+        set(Kernel::kInnerDist2, distance(center, pointInDocumentSpaceForKey(QStringLiteral("tiltMidBottom"))));
+        set(Kernel::kOuterDist1, distance(center, pointInDocumentSpaceForKey(QStringLiteral("tiltTop"))));
+        set(Kernel::kOuterDist2, distance(center, pointInDocumentSpaceForKey(QStringLiteral("tiltBottom"))));
         return;
     }
     const TavPoint center = pointInDocumentSpaceForKey(QStringLiteral("ellipseCenter"));
     const float top = distance(pointInDocumentSpaceForKey(QStringLiteral("ellipseTop")), center);
-    set("center", QVariant::fromValue(center));
-    set("outerEllipseSize", QVariant::fromValue(TavSize(distance(pointInDocumentSpaceForKey(QStringLiteral("ellipseLeft")), center), top)));
+    set(Kernel::kFocusCenter, QVariant::fromValue(center));
+    set(Kernel::kOuterEllipseSize, QVariant::fromValue(TavSize(distance(pointInDocumentSpaceForKey(QStringLiteral("ellipseLeft")), center), top)));
     // An outer ellipse of no height leaves no inner one to be told apart from it.
     const float inner = distance(center, pointInDocumentSpaceForKey(QStringLiteral("ellipseMidTop")));
-    set("ellipseInnerOuterRatio", top > 0 ? inner / top : 1.0f);
-    set("angle", ellipseAngleFromProperties());
+    set(Kernel::kEllipseInnerOuterRatio, top > 0 ? inner / top : 1.0f);
+    set(Kernel::kFocusAngle, ellipseAngleFromProperties());
 }
 
 void TavDepthOfFieldFilter::propertyChanged(const QString& key)
 {
-    if (key == kMode) updateHelpersVisibilityAndPositions();
+    if (key == TavDepthOfFieldOperation::kMode) updateHelpersVisibilityAndPositions();
     // A point typed in the window moves the handles; the handles' own write-back leaves them.
     else if (!m_writingBackHelpers && (key.endsWith(QLatin1Char('X')) || key.endsWith(QLatin1Char('Y'))) &&
              focusPointNames().contains(key.chopped(1)))

@@ -9,19 +9,18 @@
 // outer ellipse's top and left vertices, a scale dot on it and the inner ellipse's top vertex,
 // with both ellipses outlined. Every drag step writes the shape back into the points.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavDepthOfFieldOperation.h"
 
-class TavDepthOfFieldFilter : public TavFilterable {
+class TavDepthOfFieldFilter : public TavFilterKind<TavDepthOfFieldFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavDepthOfFieldFilter");
+    static constexpr TavFilterIdentity kIdentity{"TavDepthOfFieldFilter", "DepthOfField", TavFilterNaming::Filters, "TLDepthOfFieldFilterController", "TavDepthOfFieldOperation", "Depth Of Field Node",
+                                                 {"Blur", 20080, "filterDepthOfFieldClicked", "DepthOfField", "Depth of Field...", 2008}};
+    static constexpr const auto& kParameters = TavDepthOfFieldOperation::kParameters;
     static constexpr int kTiltShiftMode = 1;
     // The nine focus points in the order they are added.
     static const QStringList& focusPointNames();
 
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("DepthOfField"); }
-    QString controllerName() const override { return QStringLiteral("TLDepthOfFieldFilterController"); }
     int applyPopup() const override { return 2; }
     void updateOperationsParameters() override;
     void propertyChanged(const QString& key) override;
@@ -63,9 +62,8 @@ public:
     const Slot& bottomRightHelper() const { return m_bottomRightHelper; }
 
 protected:
-    TavDepthOfFieldFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
+    // The focus points, after the rows.
+    void addPropertiesAfterRows() override;
 
 private:
     // Between two points, from single-precision differences.

@@ -3,20 +3,13 @@
 // "threshold" (0 to 100), "edgeMode", "colorMode" (grey, RGB or the pixel's colour) and "black"
 // (edges light on black rather than dark on white).
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavEdgeDetectOperation.h"
 
-class TavEdgeDetectFilter : public TavFilterable {
+class TavEdgeDetectFilter : public TavFilterKind<TavEdgeDetectFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavEdgeDetectFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("EdgeDetect"); }
-    QString controllerName() const override { return QStringLiteral("TLEdgeDetectFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavEdgeDetectFilter", "EdgeDetect", TavFilterNaming::Filters, "TLEdgeDetectFilterController", "TavEdgeDetectOperation", "Filter Node",
+                                                 {"Sharpen", 22010, "filterEdgeDetectClicked", "EdgeDetect", "Edge Detect...", 2201}};
+    static constexpr const auto& kParameters = TavEdgeDetectOperation::kParameters;
     bool isFast() const override { return true; }
-    void updateOperationsParameters() override;
-
-protected:
-    TavEdgeDetectFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
 };

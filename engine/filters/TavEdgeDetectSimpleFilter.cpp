@@ -4,24 +4,16 @@
 #include "engine/kernels/TavEdgeDetectOperation.h"
 
 namespace {
-const bool tavEdgeDetectSimpleFilterRegistered =
-    TavFilterable::registerFilterClass<TavEdgeDetectSimpleFilter>(TavEdgeDetectSimpleFilter::kClassName);
+const bool tavEdgeDetectSimpleFilterRegistered = registerFilterKind<TavEdgeDetectSimpleFilter>();
 }  // namespace
-
-TavMerger::Ptr TavEdgeDetectSimpleFilter::newEmpty() { return Ptr(new TavEdgeDetectSimpleFilter); }
-
-void TavEdgeDetectSimpleFilter::initWithImageMerger(const ImagePtr& image, const Ptr& merger)
-{
-    TavFilterable::initWithImageMerger(image, merger);
-    addFilterNode(createNodeWithNameOperation(QStringLiteral("Filter Node"), &TavOperation2::createAsBase<TavEdgeDetectOperation>));
-}
 
 void TavEdgeDetectSimpleFilter::updateOperationsParameters()
 {
     TavFilterable::updateOperationsParameters();
     const auto operation = filterOperation();
     if (!operation) return;
-    const std::pair<const char*, QVariant> fixed[] = {{"edgeMode", 2}, {"blurRadius", 0.0}, {"threshold", 0},
-                                                      {"amount", 1.0}, {"colorMode", 2},    {"black", false}};
+    using Kernel = TavEdgeDetectOperation;
+    const std::pair<const char*, QVariant> fixed[] = {{TavKernelParameters::kEdgeMode, 2}, {Kernel::kBlurRadius.key, 0.0}, {Kernel::kThreshold.key, 0},
+                                                      {Kernel::kAmount.key, 1.0},           {Kernel::kColorMode.key, 2},  {Kernel::kBlack.key, false}};
     for (const auto& [name, value] : fixed) operation->setParameterForName(value, QLatin1String(name));
 }

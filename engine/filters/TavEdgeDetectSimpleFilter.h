@@ -2,18 +2,11 @@
 // Filters > Find Edges: edge detect with fixed values, per-channel edges dark on white with no
 // pre-blur and clamped borders, applied at once (no window, no preview, no parameters).
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
 
-class TavEdgeDetectSimpleFilter : public TavFilterable {
+class TavEdgeDetectSimpleFilter : public TavFilterKind<TavEdgeDetectSimpleFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavEdgeDetectSimpleFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return QStringLiteral("Edge Detect"); }
-    QString controllerName() const override { return {}; }
+    static constexpr TavFilterIdentity kIdentity{"TavEdgeDetectSimpleFilter", "Edge Detect", TavFilterNaming::Fixed, nullptr, "TavEdgeDetectOperation", "Filter Node",
+                                                 {"Sharpen", 22000, "filterEdgeDetectSimpleClicked", "EdgeDetectSimple", "Find Edges", 2200}};
     void updateOperationsParameters() override;
-
-protected:
-    TavEdgeDetectSimpleFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
 };

@@ -1,27 +1,12 @@
 #include "engine/filters/TavEllipticAreaFilter.h"
 
-#include "engine/filters/TavBlurFilterProperties.h"
+#include "engine/filters/TavFilterParameters.h"
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavEllipticDistortOperation.h"
 #include "engine/layers/TavLayerImage.h"
 #include "engine/layers/TavSelectable.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
-#include "engine/properties/TavUnitProcessor.h"
-
-#include <numbers>
-
-namespace {
-const QString kProportional = QStringLiteral("proportional");
-const QString kInterpolation = QStringLiteral("interpolation");
-const QString kScale = QStringLiteral("scale");
-}  // namespace
-
-void TavEllipticAreaFilter::initWithImageMergerOperation(const ImagePtr& image, const Ptr& merger, OperationFactory operation)
-{
-    TavFilterable::initWithImageMerger(image, merger);
-    if (!properties()) return;
-    addFilterNode(createNodeWithNameOperation(QStringLiteral("Filter Node"), operation));
-}
 
 TavSize TavEllipticAreaFilter::canvasSize() const
 {
@@ -37,32 +22,13 @@ TavRect TavEllipticAreaFilter::referenceBox() const
     return TavRect(TavPoint(), canvasSize());
 }
 
-void TavEllipticAreaFilter::addAngle(float minimum, float maximum, float defaultValue)
+void TavEllipticAreaFilter::addPropertiesAfterRows()
 {
-    auto angle = properties()->addRangedPropertyWithKey(QStringLiteral("angle"), QStringLiteral("Angle"), minimum, maximum, defaultValue,
-                                                        57.29578f);
-    angle->setIncrementStep(0.017453292f);
-    angle->setUnitProcessor(TavUnitProcessor::createWithType(0));
-    angle->setDefaultUnit(TavUnitDegrees);
-    angle->setDisplayUnit(TavUnitDegrees);
-}
-
-void TavEllipticAreaFilter::buildProperties()
-{
-    TavFilterable::buildProperties();
     TavProperties& set = *properties();
-    addStrengthProperties();
-    set.addRangedPropertyWithKey(kProportional, QStringLiteral("proportional"), 0, 1, 1, 1);
-    set.addRangedPropertyWithKey(kInterpolation, QStringLiteral("Interpolation"), 0, 1, 1, 1);
-    const auto scale = set.addRangedPropertyWithKey(kScale, QStringLiteral("Scale"), 0.1f, 2, 1, 100);
-    scale->setDefaultUnit(TavUnitPercent);
-    scale->setDisplayUnit(TavUnitPercent);
-    blurproperty::addEdgeMode(set);
     const TavSize canvas = canvasSize();
     const TavRect box = referenceBox();
     const TavPoint middle(box.midX(), box.midY());
-    blurproperty::addPixelLength(set, kCenterX, QStringLiteral("Center X"), 0, float(canvas.width), float(middle.x), 1);
-    blurproperty::addPixelLength(set, kCenterY, QStringLiteral("Center Y"), 0, float(canvas.height), float(middle.y), 1);
+    filterparameter::addCanvasCentre(set, kCenterX, kCenterY, canvas, middle);
     // The set has brought back what it remembered from an earlier run: the centre starts in the
     // middle of the box all the same.
     moveCenterToLocation(middle);
@@ -99,16 +65,11 @@ void TavEllipticAreaFilter::updateOperationsParameters()
     TavFilterable::updateOperationsParameters();
     const auto operation = filterOperation();
     if (!operation) return;
-    const TavProperties& set = *properties();
-    operation->setParameterForName(set.integerForKey(blurproperty::kEdgeMode), blurproperty::kEdgeMode);
-    writeStrengthParameters(*operation);
-    operation->setParameterForName(set.boolForKey(kProportional), kProportional);
-    operation->setParameterForName(set.boolForKey(kInterpolation), kInterpolation);
-    operation->setParameterForName(set.floatForKey(kScale), kScale);
+    using Part = TavEllipticDistortOperation::AreaPart;
     const TavRect box = referenceBox();
-    operation->setParameterForName(QVariant::fromValue(center()), m_prefix + QLatin1String("Center"));
-    operation->setParameterForName(box.width(), m_prefix + QLatin1String("Width"));
-    operation->setParameterForName(box.height(), m_prefix + QLatin1String("Height"));
+    operation->setParameterForName(QVariant::fromValue(center()), TavEllipticDistortOperation::areaParameterName(m_prefix, Part::Center));
+    operation->setParameterForName(box.width(), TavEllipticDistortOperation::areaParameterName(m_prefix, Part::Width));
+    operation->setParameterForName(box.height(), TavEllipticDistortOperation::areaParameterName(m_prefix, Part::Height));
 }
 
 void TavEllipticAreaFilter::cleanup()

@@ -14,7 +14,6 @@ public:
     static inline const QString kCenterX = QStringLiteral("centerX");
     static inline const QString kCenterY = QStringLiteral("centerY");
 
-    QString description() const override { return nameWithKey(m_titleKey); }
     int applyPopup() const override { return 2; }
     void addHelpers() override;
     void beginHandle(const std::shared_ptr<TavHandle>& handle) override;
@@ -30,22 +29,14 @@ public:
     TavRect referenceBox() const;
 
 protected:
-    // titleKey names the filter in the "Filters" table; prefix the kernel's centre, width and
-    // height parameters ("<prefix>Center" …).
-    TavEllipticAreaFilter(const char* titleKey, const char* prefix) : m_titleKey(titleKey), m_prefix(QLatin1String(prefix)) {}
-    void initWithImageMergerOperation(const ImagePtr& image, const Ptr& merger, OperationFactory operation);
-    void buildProperties() override;
-    // The member's strength rows, added first.
-    virtual void addStrengthProperties() = 0;
-    // The member's strength parameters, written after the shared ones.
-    virtual void writeStrengthParameters(TavOperation2& operation) const = 0;
-    // An angle in radians shown in degrees.
-    void addAngle(float minimum, float maximum, float defaultValue);
+    // prefix names the kernel's centre, width and height parameters ("<prefix>Center" …).
+    explicit TavEllipticAreaFilter(const char* prefix) : m_prefix(prefix) {}
+    // The centre, after the member's rows.
+    void addPropertiesAfterRows() override;
 
 private:
     TavSize canvasSize() const;
 
-    const char* m_titleKey;
-    QString m_prefix;
+    QLatin1StringView m_prefix;
     std::shared_ptr<TavHandle> m_centerHandle;
 };

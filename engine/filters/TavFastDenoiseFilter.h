@@ -3,20 +3,13 @@
 // "lumaRadius" (0 to 10 px; 0 keeps that component as it is), optional 3 × 3 "patch"
 // comparison and re-"sharpen"ing.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavFastDenoiseOperation.h"
 
-class TavFastDenoiseFilter : public TavFilterable {
+class TavFastDenoiseFilter : public TavFilterKind<TavFastDenoiseFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavFastDenoiseFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override;
-    QString controllerName() const override { return QStringLiteral("TLFastDenoiseFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavFastDenoiseFilter", "Denoise", TavFilterNaming::Filters, "TLFastDenoiseFilterController", "TavFastDenoiseOperation", "Fast Denoise Filter Node",
+                                                 {"Noise", 24010, "filterFastDenoiseClicked", "Denoise", "Denoise...", 2401}};
+    static constexpr const auto& kParameters = TavFastDenoiseOperation::kParameters;
     int applyPopup() const override { return 2; }
-    void updateOperationsParameters() override;
-
-protected:
-    TavFastDenoiseFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
 };

@@ -4,22 +4,15 @@
 // dot borders; "brightness" (−100 to 100) lightens or darkens every sample before screening.
 // Its parameter update skips the base's, which the filter's merge does not need.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavHalftoneOperation.h"
 
-class TavHalftoneFilter : public TavFilterable {
+class TavHalftoneFilter : public TavFilterKind<TavHalftoneFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavHalftoneFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    // The menu's "Halftone", without the window's "...".
-    QString description() const override;
-    QString controllerName() const override { return QStringLiteral("TLHalftoneFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavHalftoneFilter", "Halftone", TavFilterNaming::Menu, "TLHalftoneFilterController", "TavHalftoneOperation", "Filter Node",
+                                                 {"Stylize", 24070, "filterHalftoneClicked", "Halftone", "Halftone...", 2407}};
+    static constexpr const auto& kParameters = TavHalftoneOperation::kParameters;
     int applyPopup() const override { return 2; }
     bool isFast() const override { return true; }
     void updateOperationsParameters() override;
-
-protected:
-    TavHalftoneFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
 };

@@ -2,19 +2,12 @@
 // Filters > High Pass...: "radius" (0.1 to 500 px) and "amount" (1 % to 200 %); the edges are
 // always clamped.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavHighPassOperation.h"
 
-class TavHighPassFilter : public TavFilterable {
+class TavHighPassFilter : public TavFilterKind<TavHighPassFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavHighPassFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("HighPass"); }
-    QString controllerName() const override { return QStringLiteral("TLHighPassFilterController"); }
-    void updateOperationsParameters() override;
-
-protected:
-    TavHighPassFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
+    static constexpr TavFilterIdentity kIdentity{"TavHighPassFilter", "HighPass", TavFilterNaming::Filters, "TLHighPassFilterController", "TavHighPassOperation", "HighPass Node",
+                                                 {"Sharpen", 21030, "filterHighPassClicked", "HighPass", "High Pass...", 2103}};
+    static constexpr const auto& kParameters = TavHighPassOperation::kParameters;
 };

@@ -10,16 +10,13 @@
 #include <algorithm>
 
 namespace {
-const bool tavInpaintFilterRegistered = TavFilterable::registerFilterClass<TavInpaintFilter>(TavInpaintFilter::kClassName);
+const bool tavInpaintFilterRegistered = registerFilterKind<TavInpaintFilter>();
 }  // namespace
-
-TavMerger::Ptr TavInpaintFilter::newEmpty() { return Ptr(new TavInpaintFilter); }
 
 void TavInpaintFilter::initWithImageMerger(const ImagePtr& image, const Ptr& merger)
 {
     TavFilterable::initWithImageMerger(image, merger);
-    m_filterNode = createNodeWithNameOperation(QStringLiteral("Content Fill Node"), &TavOperation2::createAsBase<TavInpaintOperation>);
-    addFilterNode(m_filterNode);
+    m_filterNode = firstFilterNode();
 }
 
 TavRect TavInpaintFilter::plainBufferRect() const

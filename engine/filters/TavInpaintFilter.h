@@ -8,15 +8,11 @@
 // The kernel's points are 16-bit, so a region wider or higher than 32767 pixels is refused with
 // an alert before anything changes; an empty region is left alone without one.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
 
-class TavInpaintFilter : public TavFilterable {
+class TavInpaintFilter : public TavFilterKind<TavInpaintFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavInpaintFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return QStringLiteral("Inpaint"); }
-    QString controllerName() const override { return {}; }
+    static constexpr TavFilterIdentity kIdentity{"TavInpaintFilter", "Inpaint", TavFilterNaming::Fixed, nullptr, "TavInpaintOperation", "Content Fill Node"};
     bool hasEditingPreview() const override { return false; }
     bool useAsLastFilter() const override { return false; }
     // The indeterminate "Processing..." window: the synthesis cannot report how far it is.
@@ -28,7 +24,6 @@ public:
     const NodePtr& filterNode() const { return m_filterNode; }
 
 protected:
-    TavInpaintFilter() = default;
     void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
 
 private:

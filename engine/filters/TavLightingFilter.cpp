@@ -1,7 +1,5 @@
 #include "engine/filters/TavLightingFilter.h"
 
-#include "engine/filters/TavBlurFilterProperties.h"
-#include "engine/filters/TavNoiseFilterProperties.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/kernels/TavLightingOperation.h"
 #include "engine/layers/TavLayerImage.h"
@@ -14,35 +12,19 @@
 #include <numbers>
 
 namespace {
-const bool tavLightingFilterRegistered = TavFilterable::registerFilterClass<TavLightingFilter>(TavLightingFilter::kClassName);
+const bool tavLightingFilterRegistered = registerFilterKind<TavLightingFilter>();
 
 using Light = TavLightingOperation;
-const QString kLightingAmbient = QStringLiteral("ambient"), kLightingEmboss = QStringLiteral("emboss"),
-              kLightingEmbossSource = QStringLiteral("embossSource"), kLightingActive = QStringLiteral("active");
 constexpr float kLightPointReach = 10000;
 
-std::shared_ptr<TavProperty> addPercentOf(TavProperties& properties, const QString& key, const QString& title, float minimum, float maximum,
-                                          float defaultValue)
+// A light's percentage: factor 100, unit %.
+void addPercentOf(TavProperties& properties, const QString& key, float minimum, float maximum, float defaultValue)
 {
-    noiseproperty::addPercent(properties, key, title, minimum, maximum, defaultValue);
-    return properties.propertyForKey(key);
-}
-
-void addOptionList(TavProperties& properties, const QString& key, const QString& title, float maximum, const char* list)
-{
-    const auto property = properties.addRangedPropertyWithKey(key, title, 1, maximum, 1, 1);
-    property->setIncrementStep(1);
-    property->setDataObj(TavOptionLists::containerWithName(QLatin1String(list)));
+    const auto property = properties.addRangedPropertyWithKey(key, key, minimum, maximum, defaultValue, 100);
+    property->setDefaultUnit(TavUnitPercent);
+    property->setDisplayUnit(TavUnitPercent);
 }
 }  // namespace
-
-TavMerger::Ptr TavLightingFilter::newEmpty() { return Ptr(new TavLightingFilter); }
-
-void TavLightingFilter::initWithImageMerger(const ImagePtr& image, const Ptr& merger)
-{
-    TavFilterable::initWithImageMerger(image, merger);
-    addFilterNode(createNodeWithNameOperation(QStringLiteral("Filter Node"), &TavOperation2::createAsBase<TavLightingOperation>));
-}
 
 TavSize TavLightingFilter::documentSize() const
 {
@@ -70,7 +52,7 @@ void TavLightingFilter::movePointInDocumentSpaceForKey(TavPoint point, const QSt
     properties()->setFloatForKey(float(fraction.y), key + QLatin1Char('Y'));
 }
 
-int TavLightingFilter::activeLight() const { return std::clamp(properties()->integerForKey(kLightingActive), 1, Light::kLights); }
+int TavLightingFilter::activeLight() const { return std::clamp(properties()->integerForKey(Light::kActive), 1, Light::kLights); }
 
 int TavLightingFilter::activeLightType() const { return properties()->integerForKey(Light::typeKeyForLightIndex(activeLight())); }
 
@@ -86,17 +68,16 @@ void TavLightingFilter::addLightPointProperty(const QString& key, TavPoint defau
     }
 }
 
-void TavLightingFilter::buildProperties()
+void TavLightingFilter::prepareProperties()
 {
     const TavSize size = documentSize();
     m_imageMinWidthHeight = int32_t(std::min(size.width, size.height));
-    TavFilterable::buildProperties();
+}
+
+void TavLightingFilter::addPropertiesAfterRows()
+{
+    const TavSize size = documentSize();
     TavProperties& p = *properties();
-    addPercentOf(p, kLightingAmbient, QStringLiteral("Ambient"), 0, 5, 0);
-    addPercentOf(p, kLightingEmboss, QStringLiteral("Emboss"), -1, 1, 0)->setBiDirectional(true);
-    addOptionList(p, kLightingEmbossSource, QStringLiteral("Emboss Source"), 2, "embossSourcesContainer");
-    blurproperty::addEdgeMode(p);
-    addOptionList(p, kLightingActive, QStringLiteral("Active Light"), Light::kLights, "numbersContainer");
     const float m = float(m_imageMinWidthHeight);
     const TavPoint size1 = imagePointToLightPoint({size.width / 2 - m / 4, size.height / 2});
     const TavPoint size2 = imagePointToLightPoint({size.width / 2, size.height / 2 - m / 8});
@@ -104,9 +85,9 @@ void TavLightingFilter::buildProperties()
         addLightPointProperty(Light::centerKeyForLightIndex(i), TavPoint(0.5, 0.5));
         const QString type = Light::typeKeyForLightIndex(i);
         p.addRangedPropertyWithKey(type, type, 1, 3, 1, 1)->setDataObj(TavOptionLists::containerWithName(QStringLiteral("lightTypesContainer")));
-        addPercentOf(p, Light::hotspotKeyForLightIndex(i), Light::hotspotKeyForLightIndex(i), 1, 10, 4);
-        noiseproperty::addSwitch(p, Light::enabledKeyForLightIndex(i), Light::enabledKeyForLightIndex(i), i == 1);
-        addPercentOf(p, Light::intensityKeyForLightIndex(i), Light::intensityKeyForLightIndex(i), 0, 5, 1);
+        addPercentOf(p, Light::hotspotKeyForLightIndex(i), 1, 10, 4);
+        p.addRangedPropertyWithKey(Light::enabledKeyForLightIndex(i), Light::enabledKeyForLightIndex(i), 0, 1, i == 1 ? 1 : 0, 1);
+        addPercentOf(p, Light::intensityKeyForLightIndex(i), 0, 5, 1);
         const QString angleKey = Light::angleKeyForLightIndex(i);
         constexpr float halfTurn = std::numbers::pi_v<float>;
         const auto angle = p.addRangedPropertyWithKey(angleKey, angleKey, -halfTurn, halfTurn, 0, 57.2957802f);
@@ -122,16 +103,12 @@ void TavLightingFilter::buildProperties()
 
 void TavLightingFilter::updateOperationsParameters()
 {
-    TavFilterable::updateOperationsParameters();
+    TavFilterKind::updateOperationsParameters();
     const auto operation = filterOperation();
     if (!operation) return;
     const TavProperties& p = *properties();
     const auto set = [&](const QString& key, const QVariant& value) { operation->setParameterForName(value, key); };
-    set(blurproperty::kEdgeMode, p.integerForKey(blurproperty::kEdgeMode));
-    set(kLightingEmboss, p.floatForKey(kLightingEmboss));
-    set(kLightingEmbossSource, p.integerForKey(kLightingEmbossSource));
-    set(kLightingAmbient, p.floatForKey(kLightingAmbient));
-    set(QStringLiteral("ambientColor"), QVariant::fromValue(TavLayerFilters::colorOfItem(color())));
+    set(Light::kAmbientColor, QVariant::fromValue(TavLayerFilters::colorOfItem(color())));
     for (int i = 1; i <= Light::kLights; ++i) {
         set(Light::enabledKeyForLightIndex(i), p.boolForKey(Light::enabledKeyForLightIndex(i)));
         set(Light::typeKeyForLightIndex(i), p.integerForKey(Light::typeKeyForLightIndex(i)));
@@ -141,15 +118,13 @@ void TavLightingFilter::updateOperationsParameters()
             set(key, p.floatForKey(key));
     }
     for (int i = 1; i <= Light::kLights; ++i) set(Light::colorKeyForLightIndex(i), QVariant::fromValue(TavLayerFilters::colorOfItem(colorInSlot(i))));
-    const TavSize size = documentSize();
-    set(QStringLiteral("imageWidth"), int(size.width));
-    set(QStringLiteral("imageHeight"), int(size.height));
+    writeDocumentSize(*operation);
 }
 
 void TavLightingFilter::propertyChanged(const QString& key)
 {
     const int active = activeLight();
-    if (key == kLightingActive || key == Light::typeKeyForLightIndex(active) || key == Light::enabledKeyForLightIndex(active))
+    if (key == Light::kActive || key == Light::typeKeyForLightIndex(active) || key == Light::enabledKeyForLightIndex(active))
         updateHelpersVisibilityAndPositions();
     TavFilterable::propertyChanged(key);
 }

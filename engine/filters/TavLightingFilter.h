@@ -13,15 +13,14 @@
 // stays at right angles to the long one and between a tenth and all of its length, and a rotated
 // ellipse outline. Changing the active light, or its type or switch, rebuilds the set.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavLightingOperation.h"
 
-class TavLightingFilter : public TavFilterable {
+class TavLightingFilter : public TavFilterKind<TavLightingFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavLightingFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("Lighting"); }
-    QString controllerName() const override { return QStringLiteral("TLLightingFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavLightingFilter", "Lighting", TavFilterNaming::Filters, "TLLightingFilterController", "TavLightingOperation", "Filter Node",
+                                                 {"Render", 25060, "filterLightingClicked", "Lighting", "Lighting...", 2506}};
+    static constexpr const auto& kParameters = TavLightingOperation::kParameters;
     bool isFast() const override { return true; }
     bool allowSmallZoom() const override { return true; }
     bool needsColor() const override { return true; }
@@ -60,9 +59,10 @@ public:
     const Slot& aux2Helper() const { return m_aux2Helper; }
 
 protected:
-    TavLightingFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
+    // The shorter document side, before any property.
+    void prepareProperties() override;
+    // The lights' rows, after the filter's.
+    void addPropertiesAfterRows() override;
 
 private:
     TavSize documentSize() const;

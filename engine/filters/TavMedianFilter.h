@@ -1,20 +1,13 @@
 #pragma once
 // The median filter: "radius" (1 to 100 px) and "edgeMode"; preview and apply alike.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavMedianOperation.h"
 
-class TavMedianFilter : public TavFilterable {
+class TavMedianFilter : public TavFilterKind<TavMedianFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavMedianFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("Median"); }
-    QString controllerName() const override { return QStringLiteral("TLMedianFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavMedianFilter", "Median", TavFilterNaming::Filters, "TLMedianFilterController", "TavMedianOperation", "Median Node",
+                                                 {"Blur", 20090, "filterMedianClicked", "Median", "Median...", 2009}};
+    static constexpr const auto& kParameters = TavMedianOperation::kParameters;
     int applyPopup() const override { return 2; }
-    void updateOperationsParameters() override;
-
-protected:
-    TavMedianFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
 };

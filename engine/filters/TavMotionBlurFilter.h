@@ -4,18 +4,12 @@
 // the angle is set in the window alone.
 
 #include "engine/filters/TavStreakBlurFilter.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavMotionBlurOperation.h"
 
-class TavMotionBlurFilter : public TavStreakBlurFilter {
+class TavMotionBlurFilter : public TavFilterKind<TavMotionBlurFilter, TavStreakBlurFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavMotionBlurFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("MotionBlur"); }
-    QString controllerName() const override { return QStringLiteral("TLMotionBlurFilterController"); }
-    void updateOperationsParameters() override;
-
-protected:
-    TavMotionBlurFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
+    static constexpr TavFilterIdentity kIdentity{"TavMotionBlurFilter", "MotionBlur", TavFilterNaming::Filters, "TLMotionBlurFilterController", "TavMotionBlurOperation", "Motion Blur Node",
+                                                 {"Blur", 20050, "filterMotionBlurClicked", "MotionBlur", "Motion Blur...", 2005}};
+    static constexpr const auto& kParameters = TavMotionBlurOperation::kParameters;
 };

@@ -4,24 +4,21 @@
 // comes in at the edges, by default the picture repeated, so that a pattern tile shows its seams
 // in the middle.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavOffsetOperation.h"
 
-class TavOffsetFilter : public TavFilterable {
+class TavOffsetFilter : public TavFilterKind<TavOffsetFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavOffsetFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("Offset"); }
-    QString controllerName() const override { return QStringLiteral("TLOffsetFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavOffsetFilter", "Offset", TavFilterNaming::Filters, "TLOffsetFilterController", "TavOffsetOperation", "Filter Node",
+                                                 {"Distort", 23040, "filterOffsetClicked", "Offset", "Offset...", 2304}};
+    static constexpr const auto& kParameters = TavOffsetOperation::kParameters;
     int applyPopup() const override { return 2; }
     bool isFast() const override { return true; }
-    void updateOperationsParameters() override;
     // The largest shift a tile's source keeps within a texture of the largest size:
     // trunc(largest − 512 − 20).
     static int largestOffset();
 
 protected:
-    TavOffsetFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
+    // The shifts kept within largestOffset().
+    void addPropertiesAfterRows() override;
 };

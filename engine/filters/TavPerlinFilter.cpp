@@ -1,7 +1,6 @@
 #include "engine/filters/TavPerlinFilter.h"
 
 namespace {
-const bool tavPerlinFilterRegistered = TavFilterable::registerFilterClass<TavPerlinFilter>(TavPerlinFilter::kClassName);
+const bool tavPerlinFilterRegistered = registerFilterKind<TavPerlinFilter>();
 }
 
-TavMerger::Ptr TavPerlinFilter::newEmpty() { return Ptr(new TavPerlinFilter); }

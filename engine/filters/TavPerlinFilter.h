@@ -3,16 +3,14 @@
 // with the clouds' tone, switches, cell size (20 px by default), ratio and seed.
 
 #include "engine/filters/TavCloudsFilter.h"
+#include "engine/filters/TavFilterKind.h"
 
-class TavPerlinFilter : public TavCloudsFilter {
+class TavPerlinFilter : public TavFilterKind<TavPerlinFilter, TavCloudsFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavPerlinFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("PerlinNoise"); }
-    QString controllerName() const override { return QStringLiteral("TLPerlinFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavPerlinFilter", "PerlinNoise", TavFilterNaming::Filters, "TLPerlinFilterController", "TavCloudsOperation", "Filter Node",
+                                                 {"Render", 25040, "filterPerlinClicked", "PerlinNoise", "Perlin Noise...", 2504}};
+    static constexpr const auto& kParameters = TavCloudsOperation::kPerlinParameters;
 
 protected:
-    TavPerlinFilter() = default;
     bool layersOctaves() const override { return false; }
 };

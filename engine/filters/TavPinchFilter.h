@@ -3,17 +3,14 @@
 // negative, pushes it outwards.
 
 #include "engine/filters/TavEllipticAreaFilter.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavPinchOperation.h"
 
-class TavPinchFilter : public TavEllipticAreaFilter {
+class TavPinchFilter : public TavFilterKind<TavPinchFilter, TavEllipticAreaFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavPinchFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString controllerName() const override { return QStringLiteral("TLPinchFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavPinchFilter", "Pinch", TavFilterNaming::Filters, "TLPinchFilterController", "TavPinchOperation", "Filter Node",
+                                                 {"Distort", 23010, "filterPinchClicked", "Pinch", "Pinch...", 2301}};
 
-protected:
-    TavPinchFilter() : TavEllipticAreaFilter("Pinch", "pinch") {}
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void addStrengthProperties() override;
-    void writeStrengthParameters(TavOperation2& operation) const override;
+    static constexpr const auto& kParameters = TavPinchOperation::kParameters;
+    TavPinchFilter() : TavFilterKind(TavPinchOperation::kPrefix) {}
 };

@@ -2,20 +2,13 @@
 // The pixelize filter: cells of "size" document pixels at every zoom, narrowed or flattened by
 // "ratio" (−100 % to 100 %), each the alpha-weighted mean of its pixels.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavPixelizeOperation.h"
 
-class TavPixelizeFilter : public TavFilterable {
+class TavPixelizeFilter : public TavFilterKind<TavPixelizeFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavPixelizeFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override;
-    QString controllerName() const override { return QStringLiteral("TLPixelizeFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavPixelizeFilter", "Pixelize", TavFilterNaming::Filters, "TLPixelizeFilterController", "TavPixelizeOperation", "Pixelize Node",
+                                                 {"Blur", 20060, "filterPixelizeClicked", "Pixelize", "Pixelize...", 2006}};
+    static constexpr const auto& kParameters = TavPixelizeOperation::kParameters;
     int applyPopup() const override { return 2; }
-    void updateOperationsParameters() override;
-
-protected:
-    TavPixelizeFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
 };

@@ -4,23 +4,16 @@
 // selection's bounding box (or the layer) as one RAM storage, and the selection mask limits what
 // changes.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavPolarCoordinatesOperation.h"
 
-class TavPolarCoordinatesFilter : public TavFilterable {
+class TavPolarCoordinatesFilter : public TavFilterKind<TavPolarCoordinatesFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavPolarCoordinatesFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("PolarCoordinates"); }
-    QString controllerName() const override { return QStringLiteral("TLPolarCoordinatesFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavPolarCoordinatesFilter", "PolarCoordinates", TavFilterNaming::Filters, "TLPolarCoordinatesFilterController", "TavPolarCoordinatesOperation", "Filter Node",
+                                                 {"Distort", 23030, "filterPolarCoordinatesClicked", "PolarCoordinates", "Polar Coordinates...", 2303}};
+    static constexpr const auto& kParameters = TavPolarCoordinatesOperation::kParameters;
     int applyPopup() const override { return 1; }
     // The layer's rectangle; with a selection, its bounding box rounded out to whole pixels
     // within the layer and the selection layer.
     TavRect plainBufferRect() const override;
-    void updateOperationsParameters() override;
-
-protected:
-    TavPolarCoordinatesFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
 };

@@ -1,17 +1,16 @@
 #include "engine/filters/TavRadialBlurFilter.h"
 
-#include "engine/filters/TavBlurFilterProperties.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavOperation2.h"
-#include "engine/kernels/TavRadialBlurOperation.h"
 #include "engine/properties/TavProperties.h"
+#include "engine/properties/TavProperty.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace {
-const bool tavRadialBlurFilterRegistered = TavFilterable::registerFilterClass<TavRadialBlurFilter>(TavRadialBlurFilter::kClassName);
+const bool tavRadialBlurFilterRegistered = registerFilterKind<TavRadialBlurFilter>();
 
 // The widest sweep whose arc at the document's far side keeps a tile's source within a GPU
 // texture: x = (largest texture − 512) / (2 · longest side), asin(x) up to 45°.
@@ -25,25 +24,11 @@ float largestAngle(TavSize document)
 }
 }  // namespace
 
-TavMerger::Ptr TavRadialBlurFilter::newEmpty() { return Ptr(new TavRadialBlurFilter); }
-
-void TavRadialBlurFilter::initWithImageMerger(const ImagePtr& image, const Ptr& merger)
+void TavRadialBlurFilter::addPropertiesAfterRows()
 {
-    initWithImageMergerNodeOperation(image, merger, QStringLiteral("Radial Blur Node"), &TavOperation2::createAsBase<TavRadialBlurOperation>);
-}
-
-void TavRadialBlurFilter::buildProperties()
-{
-    TavCentredBlurFilter::buildProperties();
-    const TavSize size = documentSize();
-    addAngle(std::numbers::pi_v<float> / 180, largestAngle(size), 0.08726646f);
-    blurproperty::addEdgeMode(*properties());
-    addCenter(0, float(size.width), 0, float(size.height));
-}
-
-void TavRadialBlurFilter::updateOperationsParameters()
-{
-    TavCentredBlurFilter::updateOperationsParameters();
-    if (const auto operation = filterOperation())
-        operation->setParameterForName(properties()->floatForKey(QStringLiteral("angle")), QStringLiteral("angle"));
+    const auto angle = properties()->propertyForKey(TavRadialBlurOperation::kAngle);
+    const float largest = largestAngle(documentSize());
+    if (angle->maximumValue() <= largest) return;
+    angle->setMaximumValueQuiet(largest);
+    if (angle->defaultValue() > largest) angle->setDefaultValue(largest);
 }

@@ -4,18 +4,16 @@
 // around a centre inside the document, and "edgeMode".
 
 #include "engine/filters/TavCentredBlurFilter.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavRadialBlurOperation.h"
 
-class TavRadialBlurFilter : public TavCentredBlurFilter {
+class TavRadialBlurFilter : public TavFilterKind<TavRadialBlurFilter, TavCentredBlurFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavRadialBlurFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("RadialBlur"); }
-    QString controllerName() const override { return QStringLiteral("TLRadialBlurFilterController"); }
-    void updateOperationsParameters() override;
+    static constexpr TavFilterIdentity kIdentity{"TavRadialBlurFilter", "RadialBlur", TavFilterNaming::Filters, "TLRadialBlurFilterController", "TavRadialBlurOperation", "Radial Blur Node",
+                                                 {"Blur", 20040, "filterRadialBlurClicked", "RadialBlur", "Radial Blur...", 2004}};
+    static constexpr TavFilterParameter kParameters[]{TavRadialBlurOperation::kAngle, filterparameter::edgeMode(), centerX(0, 1), centerY(0, 1)};
 
 protected:
-    TavRadialBlurFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
+    // The sweep kept within a texture.
+    void addPropertiesAfterRows() override;
 };

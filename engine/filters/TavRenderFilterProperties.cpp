@@ -1,6 +1,5 @@
 #include "engine/filters/TavRenderFilterProperties.h"
 
-#include "engine/filters/TavBlurFilterProperties.h"
 #include "engine/filters/TavFilterable.h"
 #include "engine/layers/TavLayerImage.h"
 #include "engine/layers/TavSelectable.h"
@@ -20,11 +19,6 @@ void startColorBlack(TavFilterable& filter)
 {
     filter.setColorInSlot(TavLayerFilters::colorItemWithColor(TavColor::black()), 0);
     filter.setDefaultColorInSlot(TavLayerFilters::colorItemWithColor(TavColor::black()), 0);
-}
-
-std::shared_ptr<TavProperty> addWholePixels(TavProperties& properties, const QString& key, const QString& title, float defaultValue)
-{
-    return blurproperty::addPixelLength(properties, key, title, 1, 200, defaultValue, 0);
 }
 
 }  // namespace renderproperty

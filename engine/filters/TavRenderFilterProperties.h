@@ -4,13 +4,7 @@
 
 #include "platform/TavGeometry.h"
 
-#include <QString>
-
-#include <memory>
-
 class TavFilterable;
-class TavProperties;
-class TavProperty;
 
 namespace renderproperty {
 
@@ -20,7 +14,5 @@ TavRect anchorArea(const TavFilterable& filter);
 // Slot 0 ("color") and its default start black; a colour remembered from an earlier run still
 // takes its place when the base builds the slot.
 void startColorBlack(TavFilterable& filter);
-// A length in whole pixels, as the stripes and checkerboard measure them.
-std::shared_ptr<TavProperty> addWholePixels(TavProperties& properties, const QString& key, const QString& title, float defaultValue);
 
 }  // namespace renderproperty

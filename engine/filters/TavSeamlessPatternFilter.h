@@ -6,24 +6,18 @@
 // open; the applied result is never offset. The kernel works on the whole layer at once, whatever
 // the selection, which masks the result as in every filter.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavSeamlessPatternOperation.h"
 
-class TavSeamlessPatternFilter : public TavFilterable {
+class TavSeamlessPatternFilter : public TavFilterKind<TavSeamlessPatternFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavSeamlessPatternFilter");
+    static constexpr TavFilterIdentity kIdentity{"TavSeamlessPatternFilter", "SeamlessPattern", TavFilterNaming::Filters, "TLSeamlessPatternFilterController", "TavSeamlessPatternOperation", "Filter Node",
+                                                 {"Render", 25070, "filterSeamlessPatternClicked", "SeamlessPattern", "Seamless Pattern...", 2507}};
+    static constexpr const auto& kParameters = TavSeamlessPatternOperation::kParameters;
     static constexpr int kPreviewIterations = 10;
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("SeamlessPattern"); }
-    QString controllerName() const override { return QStringLiteral("TLSeamlessPatternFilterController"); }
     int applyPopup() const override { return 1; }
     bool isFast() const override { return true; }
     // The layer's rectangle.
     TavRect plainBufferRect() const override;
     void updateOperationsParameters() override;
-
-protected:
-    TavSeamlessPatternFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
 };

@@ -3,19 +3,14 @@
 // (strength − 1) / 100, so 1 changes nothing) and "edgeMode". Layers scaled down with a cubic
 // interpolation run it as their post-sharpen.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavSharpenOperation.h"
 
-class TavSharpenFilter : public TavFilterable {
+class TavSharpenFilter : public TavFilterKind<TavSharpenFilter> {
 public:
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("Sharpen"); }
-    QString controllerName() const override { return QStringLiteral("TLSharpenFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavSharpenFilter", "Sharpen", TavFilterNaming::Filters, "TLSharpenFilterController", "TavSharpenOperation", "Sharpen Node",
+                                                 {"Sharpen", 21000, "filterSharpenClicked", "SharpenAdvanced", "Sharpen...", 2100}};
     bool isFast() const override { return true; }
+    static constexpr const auto& kParameters = TavSharpenOperation::kParameters;
     void updateOperationsParameters() override;
-
-protected:
-    TavSharpenFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
 };

@@ -2,19 +2,13 @@
 // Filters > Sharpen: the sharpen at its default strength and edge mode, applied at once (no
 // window, no preview).
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavSharpenOperation.h"
 
-class TavSharpenSimpleFilter : public TavFilterable {
+class TavSharpenSimpleFilter : public TavFilterKind<TavSharpenSimpleFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavSharpenSimpleFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("Sharpen"); }
-    QString controllerName() const override { return {}; }
+    static constexpr TavFilterIdentity kIdentity{"TavSharpenSimpleFilter", "Sharpen", TavFilterNaming::Filters, nullptr, "TavSharpenOperation", "Sharpen Node",
+                                                 {"Sharpen", 21005, "filterSimpleSharpenClicked", "SharpenSimple", "Sharpen", 2102}};
+    static constexpr const auto& kParameters = TavSharpenOperation::kParametersWithoutControls;
     void updateOperationsParameters() override;
-
-protected:
-    TavSharpenSimpleFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // What the motion, radial and zoom blur filters share: one node running their streak kernel, whose
-// "edgeMode", document size and "highestQuality" (only while applying, so the preview samples
-// sparsely) every refresh writes, and the progress bar while they apply.
+// document size and "highestQuality" (only while applying, so the preview samples sparsely) every
+// refresh writes, and the progress bar while they apply.
 
 #include "engine/filters/TavFilterable.h"
 
@@ -12,10 +12,6 @@ public:
 
 protected:
     TavStreakBlurFilter() = default;
-    // The base's, then the node of the name running a new kernel of the class.
-    void initWithImageMergerNodeOperation(const ImagePtr& image, const Ptr& merger, const QString& nodeName, OperationFactory operation);
-    // "angle" stored in radians and shown in degrees with two decimals.
-    std::shared_ptr<TavProperty> addAngle(float minimum, float maximum, float defaultValue);
     // The document's size when asked; empty without a document.
     TavSize documentSize() const;
 };

@@ -3,15 +3,14 @@
 // and "spacing" pixels, at "angle", anchored at the selection's top-left corner or else at the
 // document origin.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavStripesOperation.h"
 
-class TavStripesFilter : public TavFilterable {
+class TavStripesFilter : public TavFilterKind<TavStripesFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavStripesFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("Stripes"); }
-    QString controllerName() const override { return QStringLiteral("TLStripesFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavStripesFilter", "Stripes", TavFilterNaming::Filters, "TLStripesFilterController", "TavStripesOperation", "Filter Node",
+                                                 {"Render", 25000, "filterStripesClicked", "Stripes", "Stripes...", 2500}};
+    static constexpr const auto& kParameters = TavStripesOperation::kParameters;
     bool isFast() const override { return true; }
     bool needsColor() const override { return true; }
     void updateOperationsParameters() override;
@@ -19,9 +18,10 @@ public:
     TavPoint origin() const { return m_origin; }
 
 protected:
-    TavStripesFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
+    // The colour starts black.
+    void prepareProperties() override;
+    // The stripes start where the anchor area does.
+    void addPropertiesAfterRows() override;
 
 private:
     TavPoint m_origin;

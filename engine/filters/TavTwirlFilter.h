@@ -3,18 +3,15 @@
 // none at the rim; the kernel switches to its CPU pass while the filter applies.
 
 #include "engine/filters/TavEllipticAreaFilter.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavTwirlOperation.h"
 
-class TavTwirlFilter : public TavEllipticAreaFilter {
+class TavTwirlFilter : public TavFilterKind<TavTwirlFilter, TavEllipticAreaFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavTwirlFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString controllerName() const override { return QStringLiteral("TLTwirlFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavTwirlFilter", "Twirl", TavFilterNaming::Filters, "TLTwirlFilterController", "TavTwirlOperation", "Filter Node",
+                                                 {"Distort", 23000, "filterTwirlClicked", "Twirl", "Twirl...", 2300}};
     void updateOperationsParameters() override;
 
-protected:
-    TavTwirlFilter() : TavEllipticAreaFilter("Twirl", "twirl") {}
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void addStrengthProperties() override;
-    void writeStrengthParameters(TavOperation2& operation) const override;
+    static constexpr const auto& kParameters = TavTwirlOperation::kParameters;
+    TavTwirlFilter() : TavFilterKind(TavTwirlOperation::kPrefix) {}
 };

@@ -2,20 +2,13 @@
 // Filters > Unsharp Mask...: "radius" (0.1 to 500 px), "amount" (1 % to 500 %), "threshold"
 // (0 to 255) and "edgeMode".
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavUnsharpMaskOperation.h"
 
-class TavUnsharpMaskFilter : public TavFilterable {
+class TavUnsharpMaskFilter : public TavFilterKind<TavUnsharpMaskFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavUnsharpMaskFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("UnsharpMask"); }
-    QString controllerName() const override { return QStringLiteral("TLUnsharpMaskFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavUnsharpMaskFilter", "UnsharpMask", TavFilterNaming::Filters, "TLUnsharpMaskFilterController", "TavUnsharpMaskOperation", "Filter Node",
+                                                 {"Sharpen", 21010, "filterUnsharpMaskClicked", "UnsharpMask", "Unsharp Mask...", 2101}};
+    static constexpr const auto& kParameters = TavUnsharpMaskOperation::kParameters;
     int applyPopup() const override { return 2; }
-    void updateOperationsParameters() override;
-
-protected:
-    TavUnsharpMaskFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
 };

@@ -1,42 +1,24 @@
 #include "engine/filters/TavVignetteFilter.h"
 
-#include "engine/filters/TavBlurFilterProperties.h"
-#include "engine/filters/TavNoiseFilterProperties.h"
+#include "engine/filters/TavFilterParameters.h"
 #include "engine/filters/TavRenderFilterProperties.h"
 #include "engine/gpu/TavNode3.h"
-#include "engine/kernels/TavVignetteOperation.h"
 #include "engine/layers/TavLayerImage.h"
 #include "engine/properties/TavProperties.h"
 
 namespace {
-const bool tavVignetteFilterRegistered = TavFilterable::registerFilterClass<TavVignetteFilter>(TavVignetteFilter::kClassName);
-
-const QString kVignetteRadius = QStringLiteral("radius"), kVignetteHardness = QStringLiteral("hardness"), kVignetteOpacity = QStringLiteral("vignetteOpacity"),
-              kVignetteProportional = QStringLiteral("proportional");
+const bool tavVignetteFilterRegistered = registerFilterKind<TavVignetteFilter>();
 }  // namespace
 
-TavMerger::Ptr TavVignetteFilter::newEmpty() { return Ptr(new TavVignetteFilter); }
+void TavVignetteFilter::prepareProperties() { renderproperty::startColorBlack(*this); }
 
-void TavVignetteFilter::initWithImageMerger(const ImagePtr& image, const Ptr& merger)
+void TavVignetteFilter::addPropertiesAfterRows()
 {
-    TavFilterable::initWithImageMerger(image, merger);
-    addFilterNode(createNodeWithNameOperation(QStringLiteral("Filter Node"), &TavOperation2::createAsBase<TavVignetteOperation>));
-}
-
-void TavVignetteFilter::buildProperties()
-{
-    renderproperty::startColorBlack(*this);
-    TavFilterable::buildProperties();
     TavProperties& p = *properties();
-    noiseproperty::addPercent(p, kVignetteRadius, QStringLiteral("Radius"), 0, 3, 1.5f);
-    noiseproperty::addPercent(p, kVignetteHardness, QStringLiteral("Hardness"), 0, 1, 0.2f);
-    noiseproperty::addPercent(p, kVignetteOpacity, QStringLiteral("Opacity"), 0, 1, 0.8f);
-    noiseproperty::addSwitch(p, kVignetteProportional, QStringLiteral("proportional"), true);
     const TavSize canvas = image() ? image()->size() : TavSize();
     const TavRect area = renderproperty::anchorArea(*this);
     const TavPoint middle(area.midX(), area.midY());
-    blurproperty::addPixelLength(p, kCenterX, QStringLiteral("Center X"), 0, float(canvas.width), float(middle.x), 1);
-    blurproperty::addPixelLength(p, kCenterY, QStringLiteral("Center Y"), 0, float(canvas.height), float(middle.y), 1);
+    filterparameter::addCanvasCentre(p, kCenterX, kCenterY, canvas, middle);
     // The set has brought back what it remembered from an earlier run: the vignette opens
     // centred all the same.
     moveCenterToLocation(middle);
@@ -52,17 +34,14 @@ void TavVignetteFilter::moveCenterToLocation(TavPoint location)
 
 void TavVignetteFilter::updateOperationsParameters()
 {
-    TavFilterable::updateOperationsParameters();
+    TavFilterKind::updateOperationsParameters();
     const auto operation = filterOperation();
     if (!operation) return;
-    const TavProperties& p = *properties();
-    for (const QString& key : {kVignetteRadius, kVignetteHardness, kVignetteOpacity}) operation->setParameterForName(p.floatForKey(key), key);
-    operation->setParameterForName(p.boolForKey(kVignetteProportional), kVignetteProportional);
-    operation->setParameterForName(QVariant::fromValue(TavLayerFilters::colorOfItem(color())), QStringLiteral("color"));
-    operation->setParameterForName(QVariant::fromValue(center()), QStringLiteral("vignetteCenter"));
+    operation->setParameterForName(QVariant::fromValue(TavLayerFilters::colorOfItem(color())), TavVignetteOperation::kColor);
+    operation->setParameterForName(QVariant::fromValue(center()), TavVignetteOperation::kCenter);
     const TavRect area = renderproperty::anchorArea(*this);
-    operation->setParameterForName(float(area.width()), QStringLiteral("vignetteWidth"));
-    operation->setParameterForName(float(area.height()), QStringLiteral("vignetteHeight"));
+    operation->setParameterForName(float(area.width()), TavVignetteOperation::kWidth);
+    operation->setParameterForName(float(area.height()), TavVignetteOperation::kHeight);
 }
 
 void TavVignetteFilter::addHelpers()

@@ -6,17 +6,16 @@
 // and a drag moves it, never past the canvas's border; a centre typed in the window, or put
 // back by a reset, moves the handle.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavVignetteOperation.h"
 
-class TavVignetteFilter : public TavFilterable {
+class TavVignetteFilter : public TavFilterKind<TavVignetteFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavVignetteFilter");
+    static constexpr TavFilterIdentity kIdentity{"TavVignetteFilter", "Vignette", TavFilterNaming::Filters, "TLVignetteFilterController", "TavVignetteOperation", "Filter Node",
+                                                 {"Render", 25020, "filterVignetteClicked", "Vignette", "Vignette...", 2502}};
+    static constexpr const auto& kParameters = TavVignetteOperation::kParameters;
     static inline const QString kCenterX = QStringLiteral("centerX");
     static inline const QString kCenterY = QStringLiteral("centerY");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("Vignette"); }
-    QString controllerName() const override { return QStringLiteral("TLVignetteFilterController"); }
     bool isFast() const override { return true; }
     bool needsColor() const override { return true; }
     void updateOperationsParameters() override;
@@ -31,9 +30,10 @@ public:
     TavPoint center() const;
 
 protected:
-    TavVignetteFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
+    // The colour starts black.
+    void prepareProperties() override;
+    // The centre, after the rows.
+    void addPropertiesAfterRows() override;
 
 private:
     std::shared_ptr<TavHandle> m_centerHelper;

@@ -6,18 +6,14 @@
 // without interpolation, the apply interpolates. The seed is drawn once per filter object, so the
 // random streak lengths stay put between preview and apply and through a reset.
 
-#include "engine/filters/TavFilterable.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavWindOperation.h"
 
-class TavWindFilter : public TavFilterable {
+class TavWindFilter : public TavFilterKind<TavWindFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavWindFilter");
-    static inline const QString kCenterX = QStringLiteral("centerX");
-    static inline const QString kCenterY = QStringLiteral("centerY");
-    static inline const QString kMode = QStringLiteral("mode");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override;
-    QString controllerName() const override { return QStringLiteral("TLWindFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavWindFilter", "Wind", TavFilterNaming::Filters, "TLWindFilterController", "TavWindOperation", "Filter Node",
+                                                 {"Stylize", 24050, "filterWindClicked", "Wind", "Wind...", 2405}};
+    static constexpr const auto& kParameters = TavWindOperation::kParameters;
     int applyPopup() const override { return 2; }
     void updateOperationsParameters() override;
     void propertyChanged(const QString& key) override;
@@ -31,12 +27,9 @@ public:
     float randomSeed() const { return m_randomSeed; }
 
 protected:
-    TavWindFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
+    void prepareProperties() override;
 
 private:
-    TavSize documentSize() const;
     // The linear wind has no centre: its handle hides; the other modes show it.
     void showHideHelper();
 

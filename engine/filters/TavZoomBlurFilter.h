@@ -4,18 +4,15 @@
 // 500, default 40; the kernel limits it to what a GPU texture holds), and "edgeMode".
 
 #include "engine/filters/TavCentredBlurFilter.h"
+#include "engine/filters/TavFilterKind.h"
+#include "engine/kernels/TavZoomBlurOperation.h"
 
-class TavZoomBlurFilter : public TavCentredBlurFilter {
+class TavZoomBlurFilter : public TavFilterKind<TavZoomBlurFilter, TavCentredBlurFilter> {
 public:
-    static inline const QString kClassName = QStringLiteral("TavZoomBlurFilter");
-    static Ptr newEmpty();
-    Ptr makeEmpty() const override { return newEmpty(); }
-    QString description() const override { return nameWithKey("ZoomBlur"); }
-    QString controllerName() const override { return QStringLiteral("TLZoomBlurFilterController"); }
+    static constexpr TavFilterIdentity kIdentity{"TavZoomBlurFilter", "ZoomBlur", TavFilterNaming::Filters, "TLZoomBlurFilterController", "TavZoomBlurOperation", "Zoom Blur Node",
+                                                 {"Blur", 20030, "filterZoomBlurClicked", "ZoomBlur", "Zoom Blur...", 2003}};
+    // The radius is sent doubled.
+    static constexpr TavFilterParameter kRadius = filterparameter::curvedRadius("Radius", 40, TavFilterValue::Unsent);
+    static constexpr TavFilterParameter kParameters[]{kRadius, filterparameter::edgeMode(), centerX(-1, 2), centerY(-1, 2)};
     void updateOperationsParameters() override;
-
-protected:
-    TavZoomBlurFilter() = default;
-    void initWithImageMerger(const ImagePtr& image, const Ptr& merger) override;
-    void buildProperties() override;
 };

@@ -7,12 +7,12 @@
 namespace {
 const bool tav1pxBlurOperationRegistered = TavOperationRegistry::registerOperation<Tav1pxBlurOperation>(QStringLiteral("Tav1pxBlurOperation"));
 
-const QString kEdgeModeKey = QStringLiteral("edgeMode");
+const QString kEdgeModeKey = QLatin1String(TavKernelParameters::kEdgeMode);
 }  // namespace
 
 void Tav1pxBlurOperation::init()
 {
-    for (const char* name : {"textureWidth", "textureHeight", "edgeMode"}) addUniform(QString::fromLatin1(name));
+    for (const char* name : {"textureWidth", "textureHeight", TavKernelParameters::kEdgeMode}) addUniform(QString::fromLatin1(name));
     setGPUProgramWithFragmentShader(TavShaderResource::text("Tav1pxBlurOperation.glsl"));
 }
 

@@ -8,8 +8,8 @@ namespace {
 const bool tavAddNoiseOperationRegistered =
     TavOperationRegistry::registerOperation<TavAddNoiseOperation>(QStringLiteral("TavAddNoiseOperation"));
 
-const QString kNoiseAmount = QStringLiteral("amount");
-const QString kNoiseColor = QStringLiteral("color");
+const QString kNoiseAmount = TavAddNoiseOperation::kAmount;
+const QString kNoiseColor = TavAddNoiseOperation::kColor;
 }  // namespace
 
 void TavAddNoiseOperation::init()

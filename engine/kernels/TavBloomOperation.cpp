@@ -12,14 +12,15 @@
 namespace {
 const bool tavBloomOperationRegistered = TavOperationRegistry::registerOperation<TavBloomOperation>(QStringLiteral("TavBloomOperation"));
 
-const QString kBloomRadius = QStringLiteral("radius");
-const QString kBloomHighestQuality = QStringLiteral("highestQuality");
+const QString kBloomRadius = QLatin1String(TavKernelParameters::kRadius);
+const QString kBloomHighestQuality = QLatin1String(TavKernelParameters::kHighestQuality);
 }  // namespace
 
 void TavBloomOperation::init()
 {
     addTextureUniforms();
-    for (const char* name : {"opacity", "radius", "threshold", "burn", "blending", "colorMode", "curveLength", "curveSum", "highestQuality"})
+    for (const char* name : {kOpacity.key, TavKernelParameters::kRadius, kThreshold.key, kBurn.key, kBlending, kColorMode, "curveLength", "curveSum",
+                             TavKernelParameters::kHighestQuality})
         addUniform(QLatin1String(name));
     setGPUProgramWithVertexShaderFragmentShader(twoInputVertexShader(), TavShaderResource::text("TavBloomOperation.glsl"));
 }
@@ -84,10 +85,9 @@ void TavBloomOperation::setUniforms()
 {
     TavOperation2::setUniforms();
     setTextureUniforms();
-    for (const char* name : {"opacity", "threshold", "burn"})
-        setUniformFloatForName(TavOperationParameters::floatValue(*this, QLatin1String(name), 0.0f), QLatin1String(name));
+    for (const TavFilterParameter& row : {kOpacity, kThreshold, kBurn}) setUniformFloatForName(TavOperationParameters::floatValue(*this, row, 0.0f), row);
     setUniformFloatForName(levelRadius(), kBloomRadius);
-    for (const char* name : {"blending", "colorMode"})
+    for (const char* name : {kBlending, kColorMode})
         setUniformIntForName(TavOperationParameters::intValue(*this, QLatin1String(name)), QLatin1String(name));
     TavGaussCurveCache::setCurveUniforms(*this);
     setUniformIntForName(highestQuality() ? 1 : 0, kBloomHighestQuality);
@@ -104,11 +104,11 @@ bool TavBloomOperation::prepareCPURows()
     settings.taps = m_curve.tapsForRadius(curveRadius());
     if (settings.taps.empty()) return false;
     settings.norm = m_curve.norm();
-    settings.threshold = TavOperationParameters::floatValue(*this, QStringLiteral("threshold"), 0.0f);
-    settings.burn = TavOperationParameters::floatValue(*this, QStringLiteral("burn"), 0.0f);
-    settings.opacity = TavOperationParameters::floatValue(*this, QStringLiteral("opacity"), 0.0f);
-    settings.blending = TavOperationParameters::intValue(*this, QStringLiteral("blending"));
-    settings.colorMode = TavOperationParameters::intValue(*this, QStringLiteral("colorMode"));
+    settings.threshold = TavOperationParameters::floatValue(*this, kThreshold, 0.0f);
+    settings.burn = TavOperationParameters::floatValue(*this, kBurn, 0.0f);
+    settings.opacity = TavOperationParameters::floatValue(*this, kOpacity, 0.0f);
+    settings.blending = TavOperationParameters::intValue(*this, QLatin1String(kBlending));
+    settings.colorMode = TavOperationParameters::intValue(*this, QLatin1String(kColorMode));
     m_rows.setSettings(std::move(settings));
     // The run holds input 1, the unblurred layer, readable until its last pass.
     m_rows.setOriginal(TavCPUPixels::of(*inputStorage1()));

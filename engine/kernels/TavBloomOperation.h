@@ -8,11 +8,22 @@
 // two phases run as CPU rows (TavBloomRows).
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavFilterParameter.h"
 #include "engine/kernels/TavBloomRows.h"
 #include "engine/kernels/TavGaussCurveCache.h"
 
 class TavBloomOperation : public TavOperation2 {
 public:
+    // The bloom filter's rows; it fixes "blending" (add) and "colorMode" (colours scaled by their
+    // lightness above the threshold).
+    static constexpr TavFilterParameter kOpacity = filterparameter::percent("opacity", "Opacity", 0, 1, 1, TavFilterValue::Float);
+    static constexpr TavFilterParameter kThreshold = filterparameter::percent("threshold", "Threshold", 0, 1, 0.8f, TavFilterValue::Float);
+    static constexpr TavFilterParameter kBurn = filterparameter::percent("burn", "Burn", -1, 1, 0, TavFilterValue::Float);
+    static constexpr TavFilterParameter kParameters[]{
+        filterparameter::number(TavKernelParameters::kRadius, "Radius", 1, 200, 20, TavFilterValue::Float, 1), kOpacity, kThreshold, kBurn};
+    static constexpr const char* kBlending = "blending";
+    static constexpr const char* kColorMode = "colorMode";
+
     bool needsOutputStorageDetails() const override { return true; }
     // The last phase reads the unblurred source as input 2.
     bool needsOriginalStorageInAllPhases() const override { return true; }

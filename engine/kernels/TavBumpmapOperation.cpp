@@ -9,7 +9,7 @@ const bool tavBumpmapOperationRegistered =
 
 void TavBumpmapOperation::init()
 {
-    initWithUniformsAndShader({"angle", "height", "amount"}, "TavBumpmapOperation.glsl");
+    initWithUniformsAndShader({kAngle.key, kHeight.key, kAmount.key}, "TavBumpmapOperation.glsl");
 }
 
 void TavBumpmapOperation::setUniforms()

@@ -5,6 +5,10 @@
 #include "engine/kernels/TavEmbossOperation.h"
 
 class TavBumpmapOperation : public TavEmbossOperation {
+public:
+    // The bump map filter's rows: the relief's, without its colour.
+    static constexpr TavFilterParameter kParameters[]{kAngle, kHeight, kAmount, kEdgeMode};
+
 protected:
     friend class TavOperation2;
     TavBumpmapOperation() = default;

@@ -9,9 +9,10 @@ namespace {
 const bool tavCheckerboardOperationRegistered =
     TavOperationRegistry::registerOperation<TavCheckerboardOperation>(QStringLiteral("TavCheckerboardOperation"));
 
-const QString kCheckerSize = QStringLiteral("size"), kCheckerOpacity = QStringLiteral("checkerboardOpacity"), kCheckerColor = QStringLiteral("color"),
-              kCheckerOpacity2 = QStringLiteral("checkerboardOpacity2"), kCheckerColor2 = QStringLiteral("color2"), kCheckerInvert = QStringLiteral("invert"),
-              kCheckerOrigin = QStringLiteral("origin");
+const QString kCheckerSize = TavCheckerboardOperation::kSize, kCheckerOpacity = TavCheckerboardOperation::kOpacity,
+              kCheckerColor = TavCheckerboardOperation::kColor, kCheckerOpacity2 = TavCheckerboardOperation::kOpacity2,
+              kCheckerColor2 = TavCheckerboardOperation::kColor2, kCheckerInvert = TavCheckerboardOperation::kInvert,
+              kCheckerOrigin = TavCheckerboardOperation::kOrigin;
 }  // namespace
 
 void TavCheckerboardOperation::init()

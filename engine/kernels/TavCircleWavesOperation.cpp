@@ -13,13 +13,13 @@ const bool tavCircleWavesOperationRegistered =
 constexpr double kPi = 3.14159;
 }  // namespace
 
-TavCircleWavesOperation::TavCircleWavesOperation() : TavEllipticDistortOperation("circleWaves", "angle", false) {}
+TavCircleWavesOperation::TavCircleWavesOperation() : TavEllipticDistortOperation(kPrefix, kAngle.key, false) {}
 
-void TavCircleWavesOperation::init() { initWithUniformsAndShader({"angle", "count"}, "TavCircleWavesOperation.glsl"); }
+void TavCircleWavesOperation::init() { initWithUniformsAndShader({kAngle.key, kCount.key}, "TavCircleWavesOperation.glsl"); }
 
 void TavCircleWavesOperation::cacheOwnParameters(Cache& cache) const
 {
-    cache.count = TavOperationParameters::floatValue(*this, QStringLiteral("count"), 0.0f);
+    cache.count = TavOperationParameters::floatValue(*this, kCount, 0.0f);
 }
 
 bool TavCircleWavesOperation::mapNormalised(TavPoint n, double r, TavPoint& mapped) const

@@ -2,6 +2,7 @@
 
 #include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavOperationRegistry.h"
+#include "engine/kernels/TavKernelParameters.h"
 #include "engine/kernels/TavKernelRows.h"
 #include "engine/storage/TavProcessRandom.h"
 
@@ -12,14 +13,15 @@ namespace {
 const bool tavCloudsOperationRegistered =
     TavOperationRegistry::registerOperation<TavCloudsOperation>(QStringLiteral("TavCloudsOperation"));
 
-const QString kCloudsSize = QStringLiteral("size"), kCloudsRatio = QStringLiteral("ratio"), kCloudsTurbulence = QStringLiteral("turbulence"),
-              kCloudsColors = QStringLiteral("colors"), kCloudsSeamless = QStringLiteral("seamless"), kCloudsOctaves = QStringLiteral("octaves"),
-              kCloudsBrightness = QStringLiteral("brightness"), kCloudsContrast = QStringLiteral("contrast"), kCloudsDetails = QStringLiteral("details"),
-              kCloudsBlending = QStringLiteral("blending");
+const QString kCloudsSizeKey = TavCloudsOperation::kCloudsSize, kCloudsRatio = TavCloudsOperation::kRatio,
+              kCloudsTurbulence = TavCloudsOperation::kTurbulence, kCloudsColors = TavCloudsOperation::kColors,
+              kCloudsSeamless = TavCloudsOperation::kSeamless, kCloudsOctaves = TavCloudsOperation::kOctaves,
+              kCloudsBrightness = TavCloudsOperation::kBrightness, kCloudsContrast = TavCloudsOperation::kContrast,
+              kCloudsDetails = TavCloudsOperation::kDetails, kCloudsBlending = TavCloudsOperation::kBlending;
 constexpr int kCloudsMostOctaves = TavCloudsRows::kMostOctaves;
 
 // A cell narrower than a pixel shows nothing but aliasing; the filters keep to a pixel or more.
-float cellSize(const TavOperation2& operation) { return std::max(TavOperationParameters::floatValue(operation, kCloudsSize, 100), 1.0f); }
+float cellSize(const TavOperation2& operation) { return std::max(TavOperationParameters::floatValue(operation, kCloudsSizeKey, 100), 1.0f); }
 int octaveCount(const TavOperation2& operation)
 {
     return std::clamp(TavOperationParameters::intValue(operation, kCloudsOctaves), 1, kCloudsMostOctaves);
@@ -28,7 +30,7 @@ int octaveCount(const TavOperation2& operation)
 
 void TavCloudsOperation::init()
 {
-    initWithUniformsShader({kCloudsSize, kCloudsRatio, kCloudsTurbulence, kCloudsColors, kCloudsSeamless, kCloudsOctaves, kCloudsBrightness, kCloudsContrast, kCloudsDetails, kCloudsBlending},
+    initWithUniformsShader({kCloudsSizeKey, kCloudsRatio, kCloudsTurbulence, kCloudsColors, kCloudsSeamless, kCloudsOctaves, kCloudsBrightness, kCloudsContrast, kCloudsDetails, kCloudsBlending},
                            "TavCloudsOperation.glsl");
 }
 
@@ -38,7 +40,7 @@ void TavCloudsOperation::setUniforms()
     setTextureUniforms();
     for (const QString& key : {kCloudsDetails, kCloudsBrightness, kCloudsContrast, kCloudsRatio})
         setUniformFloatForName(TavOperationParameters::floatValue(*this, key, 0), key);
-    setUniformFloatForName(cellSize(*this), kCloudsSize);
+    setUniformFloatForName(cellSize(*this), kCloudsSizeKey);
     setUniformIntForName(octaveCount(*this), kCloudsOctaves);
     setUniformIntForName(TavOperationParameters::intValue(*this, kCloudsBlending), kCloudsBlending);
     for (const QString& key : {kCloudsSeamless, kCloudsTurbulence, kCloudsColors})
@@ -55,8 +57,8 @@ bool TavCloudsOperation::prepareCPURows()
     TavCloudsRows::Settings settings;
     settings.size = cellSize(*this);
     settings.ratio = TavOperationParameters::floatValue(*this, kCloudsRatio, 0);
-    settings.imageWidth = float(TavOperationParameters::intValue(*this, QStringLiteral("imageWidth")));
-    settings.imageHeight = float(TavOperationParameters::intValue(*this, QStringLiteral("imageHeight")));
+    settings.imageWidth = float(TavOperationParameters::intValue(*this, QLatin1String(TavKernelParameters::kImageWidth)));
+    settings.imageHeight = float(TavOperationParameters::intValue(*this, QLatin1String(TavKernelParameters::kImageHeight)));
     settings.octaves = octaveCount(*this);
     settings.details = TavOperationParameters::floatValue(*this, kCloudsDetails, 0);
     settings.brightness = TavOperationParameters::floatValue(*this, kCloudsBrightness, 0);
@@ -66,9 +68,8 @@ bool TavCloudsOperation::prepareCPURows()
     settings.seamless = TavOperationParameters::boolValue(*this, kCloudsSeamless);
     settings.blending = TavOperationParameters::intValue(*this, kCloudsBlending);
     // Without a seed each run draws its own, as the GL pass does.
-    const QString seed = QStringLiteral("randomSeed");
-    settings.randomSeed = TavOperationParameters::contains(*this, seed) ? TavOperationParameters::floatValue(*this, seed, 0)
-                                                                        : TavProcessRandom::randomFraction();
+    settings.randomSeed = TavOperationParameters::contains(*this, kRandomSeed) ? TavOperationParameters::floatValue(*this, kRandomSeed, 0)
+                                                                               : TavProcessRandom::randomFraction();
     settings.documentScale = float(std::ldexp(1.0, std::max(mipmapLevelOfOutputStorage(), 1) - 1));
     m_rows.setSettings(settings);
     return true;

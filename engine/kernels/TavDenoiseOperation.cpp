@@ -11,8 +11,8 @@
 namespace {
 const bool tavDenoiseOperationRegistered = TavOperationRegistry::registerOperation<TavDenoiseOperation>(QStringLiteral("TavDenoiseOperation"));
 
-const QString kDenoiseWindowRadius = QStringLiteral("windowRadius");
-const QString kDenoisePatchRadius = QStringLiteral("patchRadius");
+const QString kDenoiseWindowRadius = TavDenoiseOperation::kWindowRadius;
+const QString kDenoisePatchRadius = TavDenoiseOperation::kPatchRadius;
 
 int denoiseLevelRadius(const TavOperation2& kernel, const QString& name, int level, int least)
 {
@@ -24,7 +24,7 @@ int denoiseLevelRadius(const TavOperation2& kernel, const QString& name, int lev
 void TavDenoiseOperation::init()
 {
     addTextureUniforms();
-    for (const char* name : {"strength", "smoothing", "threshold", "windowRadius", "patchRadius"}) addUniform(QLatin1String(name));
+    for (const QString& name : {QString(kStrength), QString(kSmoothing), QString(kThreshold), kWindowRadius, kPatchRadius}) addUniform(name);
     setGPUProgramWithFragmentShader(TavShaderResource::text("TavDenoiseOperation.glsl"));
 }
 
@@ -56,6 +56,6 @@ void TavDenoiseOperation::setUniforms()
     const int level = mipmapLevelOfInputStorage();
     setUniformIntForName(windowRadiusInLevel(level), kDenoiseWindowRadius);
     setUniformIntForName(patchRadiusInLevel(level), kDenoisePatchRadius);
-    for (const char* name : {"strength", "smoothing", "threshold"})
-        setUniformFloatForName(TavOperationParameters::floatValue(*this, QLatin1String(name), 0.0f), QLatin1String(name));
+    for (const TavFilterParameter& row : {kStrength, kSmoothing, kThreshold})
+        setUniformFloatForName(TavOperationParameters::floatValue(*this, row, 0.0f), row);
 }

@@ -17,13 +17,13 @@ namespace {
 const bool tavDepthOfFieldOperationRegistered =
     TavOperationRegistry::registerOperation<TavDepthOfFieldOperation>(QStringLiteral("TavDepthOfFieldOperation"));
 
-const QString kMode = QStringLiteral("mode");
-const QString kBokeh = QStringLiteral("bokeh");
-const QString kHighestQuality = QStringLiteral("highestQuality");
-const QString kCenter = QStringLiteral("center");
-const QString kAngle = QStringLiteral("angle");
-const QString kOuterEllipseSize = QStringLiteral("outerEllipseSize");
-const QString kEllipseInnerOuterRatio = QStringLiteral("ellipseInnerOuterRatio");
+const QString kMode = TavDepthOfFieldOperation::kMode;
+const QString kBokeh = TavDepthOfFieldOperation::kBokeh;
+const QString kHighestQuality = QLatin1String(TavKernelParameters::kHighestQuality);
+const QString kCenter = TavDepthOfFieldOperation::kFocusCenter;
+const QString kAngle = TavDepthOfFieldOperation::kFocusAngle;
+const QString kOuterEllipseSize = TavDepthOfFieldOperation::kOuterEllipseSize;
+const QString kEllipseInnerOuterRatio = TavDepthOfFieldOperation::kEllipseInnerOuterRatio;
 
 TavSize sizeParameter(const TavOperation2& kernel, const QString& name)
 {
@@ -84,10 +84,10 @@ TavDepthOfFieldFocus TavDepthOfFieldFocus::fromParameters(const TavOperation2& k
     focus.angle = TavOperationParameters::floatValue(kernel, kAngle, 0.0f);
     focus.cosAngle = std::cos(focus.angle);
     focus.sinAngle = std::sin(focus.angle);
-    focus.innerDist1 = TavOperationParameters::floatValue(kernel, QStringLiteral("innerDist1"), 0.0f);
-    focus.outerDist1 = TavOperationParameters::floatValue(kernel, QStringLiteral("outerDist1"), 0.0f);
-    focus.innerDist2 = TavOperationParameters::floatValue(kernel, QStringLiteral("innerDist2"), 0.0f);
-    focus.outerDist2 = TavOperationParameters::floatValue(kernel, QStringLiteral("outerDist2"), 0.0f);
+    focus.innerDist1 = TavOperationParameters::floatValue(kernel, TavDepthOfFieldOperation::kInnerDist1, 0.0f);
+    focus.outerDist1 = TavOperationParameters::floatValue(kernel, TavDepthOfFieldOperation::kOuterDist1, 0.0f);
+    focus.innerDist2 = TavOperationParameters::floatValue(kernel, TavDepthOfFieldOperation::kInnerDist2, 0.0f);
+    focus.outerDist2 = TavOperationParameters::floatValue(kernel, TavDepthOfFieldOperation::kOuterDist2, 0.0f);
     focus.ellipseSize = sizeParameter(kernel, kOuterEllipseSize);
     focus.ellipseInnerOuterRatio = TavOperationParameters::floatValue(kernel, kEllipseInnerOuterRatio, 0.0f);
     return focus;

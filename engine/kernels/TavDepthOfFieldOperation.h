@@ -15,6 +15,7 @@
 
 #include "engine/gpu/TavCPURows.h"
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavFilterParameter.h"
 #include "engine/kernels/TavGaussCurveCache.h"
 
 #include <vector>
@@ -53,6 +54,22 @@ struct TavDepthOfFieldSampling {
 
 class TavDepthOfFieldOperation : public TavOperation2 {
 public:
+    // The depth of field filter's rows; its focus points (document positions from its handles)
+    // are sent as the focus parameters below.
+    static constexpr TavFilterParameter kMode = filterparameter::choice("mode", "Mode", 1, 2, 1, "depthOfFieldModesContainer", "Mode");
+    static constexpr TavFilterParameter kBokeh = filterparameter::percent("bokeh", "Bokeh", 0, 1, 0, TavFilterValue::Float);
+    static constexpr TavFilterParameter kParameters[]{
+        kMode, filterparameter::pixels(TavKernelParameters::kRadius, "Radius", 1, 80, 20, 0, TavFilterValue::Float), kBokeh,
+        filterparameter::edgeMode()};
+    static inline const QString kFocusCenter = QStringLiteral("center");
+    static inline const QString kFocusAngle = QStringLiteral("angle");
+    static inline const QString kInnerDist1 = QStringLiteral("innerDist1");
+    static inline const QString kOuterDist1 = QStringLiteral("outerDist1");
+    static inline const QString kInnerDist2 = QStringLiteral("innerDist2");
+    static inline const QString kOuterDist2 = QStringLiteral("outerDist2");
+    static inline const QString kOuterEllipseSize = QStringLiteral("outerEllipseSize");
+    static inline const QString kEllipseInnerOuterRatio = QStringLiteral("ellipseInnerOuterRatio");
+
     // A disc radius below this leaves the source pixel as it is.
     static constexpr float kSharpRadius = 0.01f;
     // The pre-blur's half width in level pixels.

@@ -5,22 +5,20 @@
 namespace {
 const bool tavDiffuseOperationRegistered =
     TavOperationRegistry::registerOperation<TavDiffuseOperation>(QStringLiteral("TavDiffuseOperation"));
-
-const QString kDiffuseAmount = QStringLiteral("amount");
 }  // namespace
 
 void TavDiffuseOperation::init()
 {
-    initWithUniformsAndShader({"amount"}, "TavDiffuseOperation.glsl");
+    initWithUniformsAndShader({kAmount.key}, "TavDiffuseOperation.glsl");
 }
 
 double TavDiffuseOperation::reach() const
 {
-    return intParameter(kDiffuseAmount) + 1;
+    return intParameter(kAmount) + 1;
 }
 
 void TavDiffuseOperation::setUniforms()
 {
     TavStylizeOperation::setUniforms();
-    setUniformIntForName(intParameter(kDiffuseAmount), kDiffuseAmount);
+    setUniformIntForName(intParameter(kAmount), kAmount);
 }

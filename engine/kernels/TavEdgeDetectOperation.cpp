@@ -13,17 +13,17 @@ namespace {
 const bool tavEdgeDetectOperationRegistered =
     TavOperationRegistry::registerOperation<TavEdgeDetectOperation>(QStringLiteral("TavEdgeDetectOperation"));
 
-const QString kEdgeBlurRadius = QStringLiteral("blurRadius");
-const QString kEdgeAmount = QStringLiteral("amount");
-const QString kEdgeThreshold = QStringLiteral("threshold");
-const QString kEdgeColorMode = QStringLiteral("colorMode");
-const QString kEdgeBlack = QStringLiteral("black");
+const QString kEdgeBlurRadius = TavEdgeDetectOperation::kBlurRadius;
+const QString kEdgeAmount = TavEdgeDetectOperation::kAmount;
+const QString kEdgeThreshold = TavEdgeDetectOperation::kThreshold;
+const QString kEdgeColorMode = TavEdgeDetectOperation::kColorMode;
+const QString kEdgeBlack = TavEdgeDetectOperation::kBlack;
 }  // namespace
 
 void TavEdgeDetectOperation::init()
 {
     addTextureUniforms();
-    for (const char* name : {"curveLength", "curveSum", "amount", "threshold", "colorMode", "black"}) addUniform(QLatin1String(name));
+    for (const char* name : {"curveLength", "curveSum", kAmount.key, kThreshold.key, kColorMode.key, kBlack.key}) addUniform(QLatin1String(name));
     setGPUProgramWithFragmentShader(TavShaderResource::text("TavEdgeDetectOperation.glsl"));
 }
 

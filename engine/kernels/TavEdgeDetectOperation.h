@@ -6,10 +6,23 @@
 // black ("black" 1) or dark on white, with the blurred alpha; "edgeMode" 1–4.
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavFilterParameter.h"
 #include "engine/kernels/TavGaussCurveCache.h"
 
 class TavEdgeDetectOperation : public TavOperation2 {
 public:
+    // The edge detect filter's rows; the one applied at once sends fixed values under the same keys.
+    static constexpr TavFilterParameter kBlurRadius = filterparameter::pixels("blurRadius", "Blur Radius", 0, 50, 0, 1, TavFilterValue::Float);
+    static constexpr TavFilterParameter kAmount = filterparameter::percent("amount", "Amount", 0.1f, 5, 1, TavFilterValue::Float);
+    static constexpr TavFilterParameter kThreshold = filterparameter::number("threshold", "Threshold", 0, 100, 0, TavFilterValue::Integer, 1);
+    static constexpr TavFilterParameter kColorMode = [] {
+        TavFilterParameter row = filterparameter::choice("colorMode", "Color Mode", 1, 3, 1, "edgeDetectColorModesContainer");
+        row.step = 0;
+        return row;
+    }();
+    static constexpr TavFilterParameter kBlack = filterparameter::number("black", "black", 0, 1, 0, TavFilterValue::Boolean, 1);
+    static constexpr TavFilterParameter kParameters[]{kBlurRadius, kAmount, kThreshold, filterparameter::edgeMode(), kColorMode, kBlack};
+
     bool needsOutputStorageDetails() const override { return true; }
     int processingPhases() const override { return 3; }
     int edgeMode() const override;

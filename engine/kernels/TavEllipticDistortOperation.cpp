@@ -9,18 +9,23 @@
 
 namespace {
 const QString kCenterUniform = QStringLiteral("center");
-const QString kProportional = QStringLiteral("proportional");
-const QString kInterpolation = QStringLiteral("interpolation");
-const QString kScale = QStringLiteral("scale");
 constexpr double kSourceMargin = 2;
 }  // namespace
 
 TavEllipticDistortOperation::TavEllipticDistortOperation(const char* prefix, const char* strengthName, bool doublesNegativeStrength)
-    : m_prefix(QLatin1String(prefix)), m_strengthName(QLatin1String(strengthName)), m_doublesNegativeStrength(doublesNegativeStrength)
+    : m_prefix(prefix), m_strengthName(QLatin1String(strengthName)), m_doublesNegativeStrength(doublesNegativeStrength)
 {
 }
 
-QString TavEllipticDistortOperation::parameterName(const char* suffix) const { return m_prefix + QLatin1String(suffix); }
+QString TavEllipticDistortOperation::areaParameterName(QLatin1StringView prefix, AreaPart part)
+{
+    switch (part) {
+    case AreaPart::Center: return QString(prefix) + QLatin1String("Center");
+    case AreaPart::Width: return QString(prefix) + QLatin1String("Width");
+    case AreaPart::Height: break;
+    }
+    return QString(prefix) + QLatin1String("Height");
+}
 
 void TavEllipticDistortOperation::initWithUniformsAndShader(std::initializer_list<const char*> ownUniforms, const char* shaderFile)
 {
@@ -33,7 +38,7 @@ void TavEllipticDistortOperation::initWithUniformsAndShader(std::initializer_lis
     for (const char* name : ownUniforms) addFloat(QLatin1String(name));
     addUniform(kProportional);
     addUniform(kInterpolation);
-    for (const QString& name : {kScale, parameterName("Width"), parameterName("Height")}) addFloat(name);
+    for (const QString& name : {QString(kScale), areaParameterName(AreaPart::Width), areaParameterName(AreaPart::Height)}) addFloat(name);
     setGPUProgramWithFragmentShader(TavShaderResource::text(shaderFile) + TavShaderResource::text("TavEllipticDistort.glsl"));
 }
 
@@ -41,8 +46,8 @@ void TavEllipticDistortOperation::setUniforms()
 {
     TavOperation2::setUniforms();
     setTextureUniforms();
-    setUniformPointForName(TavOperationParameters::pointValue(*this, parameterName("Center")), kCenterUniform);
-    for (const QString& name : {kProportional, kInterpolation})
+    setUniformPointForName(TavOperationParameters::pointValue(*this, areaParameterName(AreaPart::Center)), kCenterUniform);
+    for (const QString& name : {QString(kProportional), QString(kInterpolation)})
         setUniformIntForName(TavOperationParameters::boolValue(*this, name) ? 1 : 0, name);
     for (const QString& name : m_floatUniforms) setUniformFloatForName(name == kScale ? scale() : TavOperationParameters::floatValue(*this, name, 0.0f), name);
 }
@@ -55,18 +60,18 @@ float TavEllipticDistortOperation::scale() const { return TavOperationParameters
 
 int TavEllipticDistortOperation::boxWidth() const
 {
-    return int(std::trunc(TavOperationParameters::floatValue(*this, parameterName("Width"), 0.0f)));
+    return int(std::trunc(TavOperationParameters::floatValue(*this, areaParameterName(AreaPart::Width), 0.0f)));
 }
 
 int TavEllipticDistortOperation::boxHeight() const
 {
-    return int(std::trunc(TavOperationParameters::floatValue(*this, parameterName("Height"), 0.0f)));
+    return int(std::trunc(TavOperationParameters::floatValue(*this, areaParameterName(AreaPart::Height), 0.0f)));
 }
 
 TavRect TavEllipticDistortOperation::sourceRectFromRectInLevel(const TavRect& rect, int /*level*/) const
 {
     Cache cache;
-    cache.center = TavOperationParameters::pointValue(*this, parameterName("Center"));
+    cache.center = TavOperationParameters::pointValue(*this, areaParameterName(AreaPart::Center));
     cache.proportional = TavOperationParameters::boolValue(*this, kProportional);
     cache.strength = TavOperationParameters::floatValue(*this, m_strengthName, 0.0f);
     if (m_doublesNegativeStrength && cache.strength < 0) cache.strength *= 2;

@@ -11,11 +11,22 @@
 // parameters it read; undistorted() and the twirl's CPU pass read that cache, in double precision.
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavFilterParameter.h"
 
 #include <initializer_list>
 
 class TavEllipticDistortOperation : public TavOperation2 {
 public:
+    // The rows the three filters share, after each member's strength rows.
+    static constexpr TavFilterParameter kProportional =
+        filterparameter::number("proportional", "proportional", 0, 1, 1, TavFilterValue::Boolean);
+    static constexpr TavFilterParameter kInterpolation =
+        filterparameter::number("interpolation", "Interpolation", 0, 1, 1, TavFilterValue::Boolean);
+    static constexpr TavFilterParameter kScale = filterparameter::percent("scale", "Scale", 0.1f, 2, 1, TavFilterValue::Float);
+    // The area's parameters the filter sends: "<prefix>Center", "<prefix>Width", "<prefix>Height".
+    enum class AreaPart { Center, Width, Height };
+    static QString areaParameterName(QLatin1StringView prefix, AreaPart part);
+
     // The parameters as the last source rect read them.
     struct Cache {
         TavPoint center;
@@ -57,7 +68,7 @@ protected:
     // n turned by a about the origin, as the twirl and the circle waves turn their offsets.
     static TavPoint turned(TavPoint n, double a);
 
-    QString parameterName(const char* suffix) const;
+    QString areaParameterName(AreaPart part) const { return areaParameterName(m_prefix, part); }
     bool interpolation() const;
     float scale() const;
     // The reference box, truncated to whole pixels.
@@ -67,7 +78,7 @@ protected:
     static constexpr double kZeroHalfAxis = 0.0001;
 
 private:
-    QString m_prefix;
+    QLatin1StringView m_prefix;
     QString m_strengthName;
     bool m_doublesNegativeStrength;
     // The uniforms set from float parameters of the same names.

@@ -5,33 +5,28 @@
 namespace {
 const bool tavEmbossOperationRegistered =
     TavOperationRegistry::registerOperation<TavEmbossOperation>(QStringLiteral("TavEmbossOperation"));
-
-const QString kReliefAngle = QStringLiteral("angle");
-const QString kReliefHeight = QStringLiteral("height");
-const QString kReliefAmount = QStringLiteral("amount");
-const QString kEmbossColor = QStringLiteral("color");
 }  // namespace
 
 void TavEmbossOperation::init()
 {
-    initWithUniformsAndShader({"angle", "height", "amount", "color"}, "TavEmbossOperation.glsl");
+    initWithUniformsAndShader({kAngle.key, kHeight.key, kAmount.key, kColor.key}, "TavEmbossOperation.glsl");
 }
 
 double TavEmbossOperation::reach() const
 {
-    return intParameter(kReliefHeight) + 1;
+    return intParameter(kHeight) + 1;
 }
 
 void TavEmbossOperation::setReliefUniforms()
 {
-    setUniformFloatForName(floatParameter(kReliefAngle), kReliefAngle);
-    setUniformIntForName(intParameter(kReliefHeight), kReliefHeight);
-    setUniformFloatForName(floatParameter(kReliefAmount), kReliefAmount);
+    setUniformFloatForName(floatParameter(kAngle), kAngle);
+    setUniformIntForName(intParameter(kHeight), kHeight);
+    setUniformFloatForName(floatParameter(kAmount), kAmount);
 }
 
 void TavEmbossOperation::setUniforms()
 {
     TavStylizeOperation::setUniforms();
     setReliefUniforms();
-    setUniformIntForName(flagParameter(kEmbossColor), kEmbossColor);
+    setUniformIntForName(flagParameter(kColor), kColor);
 }

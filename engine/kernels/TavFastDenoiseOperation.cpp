@@ -13,11 +13,11 @@ namespace {
 const bool tavFastDenoiseOperationRegistered =
     TavOperationRegistry::registerOperation<TavFastDenoiseOperation>(QStringLiteral("TavFastDenoiseOperation"));
 
-const QString kFastLumaRadius = QStringLiteral("lumaRadius");
-const QString kFastChromaRadius = QStringLiteral("chromaRadius");
-const QString kFastDenoiseThreshold = QStringLiteral("threshold");
-const QString kFastDenoiseSharpen = QStringLiteral("sharpen");
-const QString kFastDenoisePatch = QStringLiteral("patch");
+const QString kFastLumaRadius = TavFastDenoiseOperation::kLumaRadius;
+const QString kFastChromaRadius = TavFastDenoiseOperation::kChromaRadius;
+const QString kFastDenoiseThreshold = TavFastDenoiseOperation::kThreshold;
+const QString kFastDenoiseSharpen = TavFastDenoiseOperation::kSharpen;
+const QString kFastDenoisePatch = TavFastDenoiseOperation::kPatch;
 const QString kFastDenoisePhase = QStringLiteral("phase");
 const QString kFastDenoiseStep = QStringLiteral("step");
 }  // namespace

@@ -8,10 +8,19 @@
 // phases run as CPU rows (TavFastDenoiseRows).
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavFilterParameter.h"
 #include "engine/kernels/TavFastDenoiseRows.h"
 
 class TavFastDenoiseOperation : public TavOperation2 {
 public:
+    // The fast denoise filter's rows.
+    static constexpr TavFilterParameter kThreshold = filterparameter::percent("threshold", "Threshold", 0, 1, 0.85f, TavFilterValue::Float);
+    static constexpr TavFilterParameter kChromaRadius = filterparameter::number("chromaRadius", "Chroma", 0, 10, 5, TavFilterValue::Integer, 1);
+    static constexpr TavFilterParameter kLumaRadius = filterparameter::number("lumaRadius", "Luma", 0, 10, 5, TavFilterValue::Integer, 1);
+    static constexpr TavFilterParameter kSharpen = filterparameter::percent("sharpen", "Sharpen", 0, 1, 0.2f, TavFilterValue::Float);
+    static constexpr TavFilterParameter kPatch = filterparameter::number("patch", "Patch", 0, 1, 1, TavFilterValue::Boolean);
+    static constexpr TavFilterParameter kParameters[]{kThreshold, kChromaRadius, kLumaRadius, kSharpen, kPatch};
+
     bool needsOutputStorageDetails() const override { return true; }
     // The shader does not read input 2; the graph keeps the original for the second phase anyway.
     bool needsOriginalStorageInAllPhases() const override { return true; }

@@ -10,16 +10,15 @@ namespace {
 const bool tavGaussianBlurFastOperationRegistered =
     TavOperationRegistry::registerOperation<TavGaussianBlurFastOperation>(QStringLiteral("TavGaussianBlurFastOperation"));
 
-const QString kFastRadius = QStringLiteral("radius");
-const QString kFastHardness = QStringLiteral("hardness");
+const QString kFastRadius = QLatin1String(TavKernelParameters::kRadius);
 const QString kFastInvertAlpha = QStringLiteral("invertAlpha");
-const QString kFastHighestQuality = QStringLiteral("highestQuality");
+const QString kFastHighestQuality = QLatin1String(TavKernelParameters::kHighestQuality);
 }  // namespace
 
 void TavGaussianBlurFastOperation::init()
 {
     addTextureUniforms();
-    for (const char* name : {"radius", "hardness", "invertAlpha", "curveLength", "curveSum", "highestQuality"})
+    for (const char* name : {TavKernelParameters::kRadius, kHardness, "invertAlpha", "curveLength", "curveSum", TavKernelParameters::kHighestQuality})
         addUniform(QLatin1String(name));
     setGPUProgramWithFragmentShader(TavShaderResource::text("TavGaussianBlurFastOperation.glsl"));
 }
@@ -111,7 +110,7 @@ void TavGaussianBlurFastOperation::setUniforms()
     TavOperation2::setUniforms();
     setTextureUniforms();
     setUniformFloatForName(levelRadius(), kFastRadius);
-    setUniformFloatForName(TavOperationParameters::floatValue(*this, kFastHardness, 0.0f), kFastHardness);
+    setUniformFloatForName(TavOperationParameters::floatValue(*this, QLatin1String(kHardness), 0.0f), QLatin1String(kHardness));
     setUniformIntForName(TavOperationParameters::intValue(*this, kFastInvertAlpha), kFastInvertAlpha);
     TavGaussCurveCache::setCurveUniforms(*this);
     setUniformIntForName(highestQuality() ? 1 : 0, kFastHighestQuality);

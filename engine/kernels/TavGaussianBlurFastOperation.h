@@ -6,11 +6,21 @@
 // bilinearly from the four grid pixels around it.
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavFilterParameter.h"
 #include "engine/kernels/TavBlurRows.h"
 #include "engine/kernels/TavGaussCurveCache.h"
 
 class TavGaussianBlurFastOperation : public TavOperation2 {
 public:
+    // The gaussian blur filter's rows; it also sends "hardness" 0, which the shared gaussian reads.
+    static constexpr TavFilterParameter kRadius = [] {
+        TavFilterParameter row = filterparameter::curvedRadius("Radius", 20);
+        row.titleTable = "Tools";
+        return row;
+    }();
+    static constexpr TavFilterParameter kParameters[]{kRadius, filterparameter::edgeMode()};
+    static constexpr const char* kHardness = "hardness";
+
     bool needsOutputStorageDetails() const override { return true; }
     int processingPhases() const override;
     int edgeMode() const override;

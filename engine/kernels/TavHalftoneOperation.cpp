@@ -9,49 +9,44 @@
 namespace {
 const bool tavHalftoneOperationRegistered =
     TavOperationRegistry::registerOperation<TavHalftoneOperation>(QStringLiteral("TavHalftoneOperation"));
-
-const QString kHalftoneSize = QStringLiteral("size");
-const QString kHalftoneAngle = QStringLiteral("angle");
-const QString kHalftoneBrightness = QStringLiteral("brightness");
 }  // namespace
 
 void TavHalftoneOperation::init()
 {
-    initWithUniformsAndShader({"size", "color", "angle", "transparent", "keepAlpha", "lines", "hardEdges", "brightness"},
+    initWithUniformsAndShader({kSize.key, kColor.key, kAngle.key, kTransparent.key, kKeepAlpha.key, kLines.key, kHardEdges.key, kBrightness.key},
                               "TavHalftoneOperation.glsl", true);
 }
 
 double TavHalftoneOperation::reach() const
 {
-    return floatParameter(kHalftoneSize);
+    return floatParameter(kSize);
 }
 
 void TavHalftoneOperation::setUniforms()
 {
     TavStylizeOperation::setUniforms();
-    setUniformFloatForName(float(std::max(1, roundedForInputLevel(floatParameter(kHalftoneSize)))), kHalftoneSize);
-    setUniformFloatForName(floatParameter(kHalftoneAngle), kHalftoneAngle);
-    for (const char* flag : {"color", "transparent", "keepAlpha", "lines", "hardEdges"})
-        setUniformIntForName(flagParameter(QLatin1String(flag)), QLatin1String(flag));
-    setUniformFloatForName(floatParameter(kHalftoneBrightness), kHalftoneBrightness);
+    setUniformFloatForName(float(std::max(1, roundedForInputLevel(floatParameter(kSize)))), kSize);
+    setUniformFloatForName(floatParameter(kAngle), kAngle);
+    for (const TavFilterParameter& flag : {kColor, kTransparent, kKeepAlpha, kLines, kHardEdges}) setUniformIntForName(flagParameter(flag), flag);
+    setUniformFloatForName(floatParameter(kBrightness), kBrightness);
 }
 
 bool TavHalftoneOperation::hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const
 {
-    return inputFormat == 5 && outputFormat == 5 && flagParameter(QStringLiteral("hardEdges")) == 0;
+    return inputFormat == 5 && outputFormat == 5 && flagParameter(kHardEdges) == 0;
 }
 
 bool TavHalftoneOperation::prepareCPURows()
 {
-    m_size = float(std::max(1, roundedForInputLevel(floatParameter(kHalftoneSize))));
-    m_brightness = floatParameter(kHalftoneBrightness);
-    m_color = flagParameter(QStringLiteral("color")) == 1;
-    m_transparent = flagParameter(QStringLiteral("transparent")) == 1;
-    m_keepAlpha = flagParameter(QStringLiteral("keepAlpha")) == 1;
-    m_lines = flagParameter(QStringLiteral("lines")) == 1;
-    m_centerX = float(intParameter(QStringLiteral("imageWidth"))) * 0.5f;
-    m_centerY = float(intParameter(QStringLiteral("imageHeight"))) * 0.5f;
-    const float angle = floatParameter(kHalftoneAngle), degree = 3.14159265f / 180.0f;
+    m_size = float(std::max(1, roundedForInputLevel(floatParameter(kSize))));
+    m_brightness = floatParameter(kBrightness);
+    m_color = flagParameter(kColor) == 1;
+    m_transparent = flagParameter(kTransparent) == 1;
+    m_keepAlpha = flagParameter(kKeepAlpha) == 1;
+    m_lines = flagParameter(kLines) == 1;
+    m_centerX = float(intParameter(QLatin1String(TavKernelParameters::kImageWidth))) * 0.5f;
+    m_centerY = float(intParameter(QLatin1String(TavKernelParameters::kImageHeight))) * 0.5f;
+    const float angle = floatParameter(kAngle), degree = 3.14159265f / 180.0f;
     const auto screen = [](float phi, float r, float g, float b) { return Screen{std::cos(phi), std::sin(phi), {r, g, b}}; };
     if (m_color)
         m_screens = {screen(angle + 108 * degree, 1, 0, 0), screen(angle + 162 * degree, 0, 1, 0), screen(angle + 90 * degree, 0, 0, 1)};

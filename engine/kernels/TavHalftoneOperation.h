@@ -8,6 +8,7 @@
 // runs as CPU rows on RGBA 8-bit pixels, unless hard edges ask for the shader's own hash.
 
 #include "engine/gpu/TavCPURows.h"
+#include "engine/kernels/TavFilterParameter.h"
 #include "engine/kernels/TavStylizeOperation.h"
 
 #include <array>
@@ -15,6 +16,22 @@
 
 class TavHalftoneOperation : public TavStylizeOperation {
 public:
+    // The halftone filter's rows; its document size is sent as "imageWidth" and "imageHeight".
+    static constexpr TavFilterParameter kSize = filterparameter::number("size", "Size", 3, 100, 10, TavFilterValue::Float, 1);
+    static constexpr TavFilterParameter kAngle =
+        filterparameter::angle("angle", "Angle", -std::numbers::pi_v<float>, std::numbers::pi_v<float>, 0, 2);
+    static constexpr TavFilterParameter kColor = filterparameter::checkBox("color", "Color");
+    static constexpr TavFilterParameter kTransparent = filterparameter::checkBox("transparent", "Transparent");
+    static constexpr TavFilterParameter kKeepAlpha = filterparameter::checkBox("keepAlpha", "Keep Alpha");
+    static constexpr TavFilterParameter kLines = filterparameter::checkBox("lines", "Lines");
+    static constexpr TavFilterParameter kHardEdges = filterparameter::checkBox("hardEdges", "Hard Edges");
+    static constexpr TavFilterParameter kBrightness = [] {
+        TavFilterParameter row = filterparameter::number("brightness", "Brightness", -100, 100, 0, TavFilterValue::Hundredths, 1);
+        row.biDirectional = true;
+        return row;
+    }();
+    static constexpr TavFilterParameter kParameters[]{kSize, kAngle, kColor, kTransparent, kKeepAlpha, kLines, kHardEdges, kBrightness};
+
     // Always clamp: a dot near the layer's edge reads its neighbours' cells beyond it.
     int edgeMode() const override { return 2; }
     bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override;

@@ -3,9 +3,14 @@
 // (source − blur) × "amount" + 0.5 with the source's alpha, edges always clamped; not clamped.
 
 #include "engine/kernels/TavUnsharpMaskOperation.h"
+#include "engine/kernels/TavFilterParameter.h"
 
 class TavHighPassOperation : public TavUnsharpMaskOperation {
 public:
+    // The high pass filter's rows.
+    static constexpr TavFilterParameter kParameters[]{
+        filterparameter::curvedRadius("Radius", 20), filterparameter::percent(kAmount.key, "Amount", 0.01f, 2, 1, TavFilterValue::Float)};
+
     int edgeMode() const override { return 2; }
 
 protected:

@@ -36,7 +36,7 @@ QString TavLightingOperation::sizeKeyForLightIndex(int index) { return keyOfLigh
 void TavLightingOperation::init()
 {
     addTextureUniforms();
-    for (const char* name : {"ambient", "ambientColor", "emboss", "embossSource"}) addUniform(QLatin1String(name));
+    for (const char* name : {kAmbient.key, "ambientColor", kEmboss.key, kEmbossSource.key}) addUniform(QLatin1String(name));
     for (int i = 1; i <= kLights; ++i)
         for (const QString& key : {enabledKeyForLightIndex(i), typeKeyForLightIndex(i), intensityKeyForLightIndex(i), hotspotKeyForLightIndex(i),
                                    centerKeyForLightIndex(i), sizeKeyForLightIndex(i), angleKeyForLightIndex(i), colorKeyForLightIndex(i)})
@@ -47,9 +47,9 @@ void TavLightingOperation::init()
 void TavLightingOperation::setUniforms()
 {
     TavStylizeOperation::setUniforms();
-    for (const QString& key : {QStringLiteral("ambient"), QStringLiteral("emboss")}) setUniformFloatForName(floatParameter(key), key);
-    setUniformColorForName(TavOperationParameters::colorValue(*this, QStringLiteral("ambientColor")), QStringLiteral("ambientColor"));
-    setUniformIntForName(intParameter(QStringLiteral("embossSource")), QStringLiteral("embossSource"));
+    for (const TavFilterParameter& row : {kAmbient, kEmboss}) setUniformFloatForName(floatParameter(row), row);
+    setUniformColorForName(TavOperationParameters::colorValue(*this, kAmbientColor), kAmbientColor);
+    setUniformIntForName(intParameter(kEmbossSource), kEmbossSource);
     for (int i = 1; i <= kLights; ++i) {
         setUniformIntForName(flagParameter(enabledKeyForLightIndex(i)), enabledKeyForLightIndex(i));
         const int type = intParameter(typeKeyForLightIndex(i));

@@ -8,11 +8,28 @@
 // colour or ("embossSource" 2) their alpha, as deep as "emboss"². Points are in document pixels;
 // nothing is clamped, so sums above 1 survive in a half-float output. "edgeMode" pads the source.
 
+#include "engine/kernels/TavFilterParameter.h"
 #include "engine/kernels/TavStylizeOperation.h"
 
 class TavLightingOperation : public TavStylizeOperation {
 public:
     static constexpr int kLights = 5;
+    // The lighting filter's rows before those of its lights; "active" chooses the light the
+    // window shows. The ambient colour is its first colour slot.
+    static constexpr TavFilterParameter kAmbient = filterparameter::percent("ambient", "Ambient", 0, 5, 0, TavFilterValue::Float);
+    static constexpr TavFilterParameter kEmboss = [] {
+        TavFilterParameter row = filterparameter::percent("emboss", "Emboss", -1, 1, 0, TavFilterValue::Float);
+        row.biDirectional = true;
+        return row;
+    }();
+    static constexpr TavFilterParameter kEmbossSource = filterparameter::choice("embossSource", "Emboss Source", 1, 2, 1, "embossSourcesContainer");
+    static constexpr TavFilterParameter kActive = [] {
+        TavFilterParameter row = filterparameter::choice("active", "Active Light", 1, kLights, 1, "numbersContainer");
+        row.value = TavFilterValue::Unsent;
+        return row;
+    }();
+    static constexpr TavFilterParameter kParameters[]{kAmbient, kEmboss, kEmbossSource, filterparameter::edgeMode(), kActive};
+    static inline const QString kAmbientColor = QStringLiteral("ambientColor");
     // The keys of light index 1 … 5 among the parameters and uniforms.
     static QString colorKeyForLightIndex(int index);
     static QString centerKeyForLightIndex(int index);

@@ -8,11 +8,16 @@
 // are not written: they are the gathered margin.
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavFilterParameter.h"
 
 #include <cstdint>
 
 class TavMedianOperation : public TavOperation2 {
 public:
+    // The median filter's rows.
+    static constexpr TavFilterParameter kParameters[]{filterparameter::pixels(TavKernelParameters::kRadius, "Radius", 1, 100, 3, 0, TavFilterValue::Float),
+                                                      filterparameter::edgeMode()};
+
     // The widest window whose counts fit the 16-bit histograms: 255 × 255.
     static constexpr int kLargestRadius = 127;
 

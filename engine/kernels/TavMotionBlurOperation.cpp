@@ -10,13 +10,13 @@
 namespace {
 const bool tavMotionBlurOperationRegistered = TavOperationRegistry::registerOperation<TavMotionBlurOperation>(QStringLiteral("TavMotionBlurOperation"));
 
-const QString kMotionAngle = QStringLiteral("angle");
-const QString kMotionRadius = QStringLiteral("radius");
+const QString kMotionAngle = TavMotionBlurOperation::kAngle;
+const QString kMotionRadius = QLatin1String(TavKernelParameters::kRadius);
 }  // namespace
 
 void TavMotionBlurOperation::init()
 {
-    initWithUniformsAndShader({"angle", "radius"}, "TavMotionBlurOperation.glsl");
+    initWithUniformsAndShader({kAngle.key, TavKernelParameters::kRadius}, "TavMotionBlurOperation.glsl");
 }
 
 float TavMotionBlurOperation::angle() const

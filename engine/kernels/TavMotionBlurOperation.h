@@ -7,6 +7,10 @@
 
 class TavMotionBlurOperation : public TavStreakBlurOperation {
 public:
+    // The motion blur filter's rows.
+    static constexpr TavFilterParameter kAngle = streakAngle(-std::numbers::pi_v<float>, std::numbers::pi_v<float>, 0, std::numbers::pi_v<float> / 180);
+    static constexpr TavFilterParameter kParameters[]{filterparameter::curvedRadius("Radius", 40), filterparameter::edgeMode(), kAngle};
+
     // The rect grown by |sin(−angle)|·g across and |cos(−angle)|·g down, g = ceil(radius / 2).
     // Rounded out to whole pixels of the level, where its grid is read.
     TavRect sourceRectFromRectInLevel(const TavRect& rect, int level) const override;

@@ -8,8 +8,6 @@
 namespace {
 const bool tavOffsetOperationRegistered = TavOperationRegistry::registerOperation<TavOffsetOperation>(QStringLiteral("TavOffsetOperation"));
 
-const QString kOffsetX = QStringLiteral("offsetX");
-const QString kOffsetY = QStringLiteral("offsetY");
 }  // namespace
 
 void TavOffsetOperation::init()

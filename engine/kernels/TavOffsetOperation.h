@@ -5,9 +5,25 @@
 // or black. GPU only.
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavFilterParameter.h"
 
 class TavOffsetOperation : public TavOperation2 {
 public:
+    // The filter's rows: shifts of up to the document's width and height (the filter keeps them
+    // within a texture), wrapping around by default.
+    static constexpr TavFilterParameter kOffsetX = [] {
+        TavFilterParameter row = filterparameter::pixels("offsetX", "Offset X", -1, 1, 0, 0, TavFilterValue::Integer);
+        row.span = TavFilterSpan::Width;
+        return row;
+    }();
+    static constexpr TavFilterParameter kOffsetY = [] {
+        TavFilterParameter row = filterparameter::pixels("offsetY", "Offset Y", -1, 1, 0, 0, TavFilterValue::Integer);
+        row.span = TavFilterSpan::Height;
+        return row;
+    }();
+    static constexpr float kRepeat = 3;
+    static constexpr TavFilterParameter kParameters[]{kOffsetX, kOffsetY, filterparameter::edgeMode(kRepeat)};
+
     bool needsOutputStorageDetails() const override { return true; }
     int edgeMode() const override;
     // The rect shifted back by the offset, united with the rect itself.

@@ -11,9 +11,9 @@ const bool tavPinchOperationRegistered = TavOperationRegistry::registerOperation
 constexpr double kHalfPi = 1.570795;
 }  // namespace
 
-TavPinchOperation::TavPinchOperation() : TavEllipticDistortOperation("pinch", "amount", true) {}
+TavPinchOperation::TavPinchOperation() : TavEllipticDistortOperation(kPrefix, kAmount.key, true) {}
 
-void TavPinchOperation::init() { initWithUniformsAndShader({"amount"}, "TavPinchOperation.glsl"); }
+void TavPinchOperation::init() { initWithUniformsAndShader({kAmount.key}, "TavPinchOperation.glsl"); }
 
 bool TavPinchOperation::mapNormalised(TavPoint n, double r, TavPoint& mapped) const
 {

@@ -7,6 +7,12 @@
 #include "engine/kernels/TavEllipticDistortOperation.h"
 
 class TavPinchOperation : public TavEllipticDistortOperation {
+public:
+    // The filter's rows and the prefix of its area's parameters.
+    static constexpr const char* kPrefix = "pinch";
+    static constexpr TavFilterParameter kAmount = filterparameter::percent("amount", "Amount", -1, 1, 0.5f, TavFilterValue::Float);
+    static constexpr TavFilterParameter kParameters[]{kAmount, kProportional, kInterpolation, kScale, filterparameter::edgeMode()};
+
 protected:
     friend class TavOperation2;
     TavPinchOperation();

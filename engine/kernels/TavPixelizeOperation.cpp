@@ -12,25 +12,23 @@ namespace {
 const bool tavPixelizeOperationRegistered =
     TavOperationRegistry::registerOperation<TavPixelizeOperation>(QStringLiteral("TavPixelizeOperation"));
 
-const QString kPixelizeSize = QStringLiteral("size");
-const QString kPixelizeRatio = QStringLiteral("ratio");
 }  // namespace
 
 void TavPixelizeOperation::init()
 {
-    initWithUniformsAndShader({"mipmapSize", "ratio"}, "TavPixelizeOperation.glsl");
+    initWithUniformsAndShader({"mipmapSize", kRatio.key}, "TavPixelizeOperation.glsl");
 }
 
 double TavPixelizeOperation::reach() const
 {
-    return std::ceil(floatParameter(kPixelizeSize));
+    return std::ceil(floatParameter(kSize));
 }
 
 void TavPixelizeOperation::setUniforms()
 {
     TavStylizeOperation::setUniforms();
-    setUniformFloatForName(float(valueForMipmapLevel(floatParameter(kPixelizeSize), mipmapLevelOfInputStorage())), QStringLiteral("mipmapSize"));
-    setUniformFloatForName(floatParameter(kPixelizeRatio), kPixelizeRatio);
+    setUniformFloatForName(float(valueForMipmapLevel(floatParameter(kSize), mipmapLevelOfInputStorage())), QStringLiteral("mipmapSize"));
+    setUniformFloatForName(floatParameter(kRatio), kRatio);
 }
 
 bool TavPixelizeOperation::hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const
@@ -40,8 +38,8 @@ bool TavPixelizeOperation::hasCPURowsForFormats(int64_t inputFormat, int64_t out
 
 bool TavPixelizeOperation::prepareCPURows()
 {
-    m_mipmapSize = float(valueForMipmapLevel(floatParameter(kPixelizeSize), mipmapLevelOfInputStorage()));
-    m_ratio = floatParameter(kPixelizeRatio);
+    m_mipmapSize = float(valueForMipmapLevel(floatParameter(kSize), mipmapLevelOfInputStorage()));
+    m_ratio = floatParameter(kRatio);
     return true;
 }
 

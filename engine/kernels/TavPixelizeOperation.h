@@ -7,9 +7,24 @@
 // cell instead of one per pixel.
 
 #include "engine/kernels/TavStylizeOperation.h"
+#include "engine/kernels/TavFilterParameter.h"
 
 class TavPixelizeOperation : public TavStylizeOperation {
 public:
+    // The pixelize filter's rows.
+    static constexpr TavFilterParameter kSize = [] {
+        TavFilterParameter row = filterparameter::pixels("size", "Size", 1, 300, 20, 0, TavFilterValue::Float);
+        row.curved = true;
+        return row;
+    }();
+    static constexpr TavFilterParameter kRatio = [] {
+        TavFilterParameter row = filterparameter::percent("ratio", "Aspect Ratio", -1, 1, 0, TavFilterValue::Float);
+        row.step = 0.01f;
+        row.biDirectional = true;
+        return row;
+    }();
+    static constexpr TavFilterParameter kParameters[]{kSize, kRatio, filterparameter::edgeMode()};
+
     int processingPhases() const override { return 2; }
     bool hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const override;
     int cpuRowPasses() const override { return 2; }

@@ -51,7 +51,7 @@ void TavPolarCoordinatesOperation::processCPU()
 
     const TavFullSizeGrid grid = TavFullSizeGrid::forOutputOfLevel(*output, mipmapLevelOfOutputStorage(), *source);
     const double w = source->width(), h = source->height();
-    const auto position = TavOperationParameters::intValue(*this, QStringLiteral("coordinateChange")) == 1 ? &rectangularToPolar : &polarToRectangular;
+    const auto position = TavOperationParameters::intValue(*this, kCoordinateChange) == 1 ? &rectangularToPolar : &polarToRectangular;
 
     TavWriter writer(*output);
     const auto run = [&](const auto& read) {
@@ -64,7 +64,7 @@ void TavPolarCoordinatesOperation::processCPU()
             }
         });
     };
-    if (TavOperationParameters::boolValue(*this, QStringLiteral("interpolation"))) {
+    if (TavOperationParameters::boolValue(*this, kInterpolation)) {
         TavLinearSampler linear(*source);
         linear.setEdgeMode(edgeMode());
         run([&linear](double x, double y) { return linear.sampleAt(x, y); });

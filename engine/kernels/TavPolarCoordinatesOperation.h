@@ -9,9 +9,17 @@
 // which share one sampler and one writer.
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavFilterParameter.h"
 
 class TavPolarCoordinatesOperation : public TavOperation2 {
 public:
+    // The filter's rows: "coordinateChange" 1 turns rectangular into polar, 2 back.
+    static constexpr TavFilterParameter kCoordinateChange =
+        filterparameter::choice("coordinateChange", "Mode", 1, 2, 1, "coordinateChangesPresetContainer");
+    static constexpr TavFilterParameter kInterpolation =
+        filterparameter::number("interpolation", "Interpolation", 0, 1, 1, TavFilterValue::Boolean);
+    static constexpr TavFilterParameter kParameters[]{kCoordinateChange, kInterpolation, filterparameter::edgeMode()};
+
     int edgeMode() const override;
     void processCPU() override;
 

@@ -12,15 +12,15 @@
 namespace {
 const bool tavRadialBlurOperationRegistered = TavOperationRegistry::registerOperation<TavRadialBlurOperation>(QStringLiteral("TavRadialBlurOperation"));
 
-const QString kRadialAngle = QStringLiteral("angle");
-const QString kRadialCenter = QStringLiteral("blurCenter");
+const QString kRadialAngle = TavRadialBlurOperation::kAngle;
+const QString kRadialCenter = TavStreakBlurOperation::kBlurCenter;
 constexpr int kRadialRotationSteps = 100;
 constexpr double kRadialMargin = 5;
 }  // namespace
 
 void TavRadialBlurOperation::init()
 {
-    initWithUniformsAndShader({"center", "angle"}, "TavRadialBlurOperation.glsl");
+    initWithUniformsAndShader({"center", kAngle.key}, "TavRadialBlurOperation.glsl");
 }
 
 float TavRadialBlurOperation::angle() const

@@ -8,6 +8,11 @@
 
 class TavRadialBlurOperation : public TavStreakBlurOperation {
 public:
+    // The radial blur's sweep, from one degree to at most 45° (the filter keeps it within a
+    // texture), 5° by default.
+    static constexpr TavFilterParameter kAngle =
+        streakAngle(std::numbers::pi_v<float> / 180, std::numbers::pi_v<float> / 4, std::numbers::pi_v<float> / 36, 0);
+
     // The union of the rect turned about the centre in 100 steps over ±angle, grown by 5 pixels
     // and rounded outward.
     // Rounded out to whole pixels of the level, where its grid is read.

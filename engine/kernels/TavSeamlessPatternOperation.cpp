@@ -95,11 +95,11 @@ std::vector<int> TavSeamlessPatternOperation::Layout::startsAlongSeam(int length
 
 TavSeamlessPatternOperation::Values TavSeamlessPatternOperation::values() const
 {
-    const auto fraction = [this](const char* name) {
-        return std::clamp(TavOperationParameters::floatValue(*this, QLatin1String(name), 0), 0.0f, 1.0f);
+    const auto fraction = [this](const TavFilterParameter& row) {
+        return std::clamp(TavOperationParameters::floatValue(*this, row, 0), 0.0f, 1.0f);
     };
-    return {fraction("overlap"), fraction("hardness"), fraction("scatter"),
-            std::clamp(TavOperationParameters::intValue(*this, QStringLiteral("iterations")), 1, kMostIterations)};
+    return {fraction(kOverlap), fraction(kHardness), fraction(kScatter),
+            std::clamp(TavOperationParameters::intValue(*this, kIterations), 1, kMostIterations)};
 }
 
 TavSeamlessPatternOperation::Layout TavSeamlessPatternOperation::layoutForSize(int width, int height, const Values& values)
@@ -302,7 +302,7 @@ void TavSeamlessPatternOperation::fillOutputFromTarget()
     if (!writing.hasPixels()) return;
     const TavFullSizeGrid grid = TavFullSizeGrid::forOutputOfLevel(output, mipmapLevelOfOutputStorage(), *plainStorage());
     const int width = m_target->width(), height = m_target->height();
-    const bool offset = TavOperationParameters::boolValue(*this, QStringLiteral("offsetPreview"));
+    const bool offset = TavOperationParameters::boolValue(*this, kOffsetPreview);
     // The target pixel under a full-size position, or −1 beyond the target.
     const auto shown = [offset](int at, int length) {
         if (offset) return wrapped(at + length / 2, length);

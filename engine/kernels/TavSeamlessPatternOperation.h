@@ -15,6 +15,7 @@
 // stays as it is, and a source of another pixel format passes input 1 through.
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavFilterParameter.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,15 @@
 class TavSeamlessPatternOperation : public TavOperation2 {
 public:
     static constexpr int kMostIterations = 200;
+    // The seamless pattern filter's rows; it sends "iterations" and "offsetPreview" as the preview
+    // or the apply needs them.
+    static constexpr TavFilterParameter kOverlap = filterparameter::percent("overlap", "Overlap", 0, 1, 0.6f, TavFilterValue::Float);
+    static constexpr TavFilterParameter kHardness = filterparameter::percent("hardness", "Hardness", 0, 1, 0, TavFilterValue::Float);
+    static constexpr TavFilterParameter kScatter = filterparameter::percent("scatter", "scatter", 0, 1, 1, TavFilterValue::Float);
+    static constexpr TavFilterParameter kIterations =
+        filterparameter::number("iterations", "iterations", 1, kMostIterations, 100, TavFilterValue::Unsent, 1);
+    static constexpr TavFilterParameter kOffsetPreview = filterparameter::number("offsetPreview", "Offset Preview", 0, 1, 1, TavFilterValue::Unsent);
+    static constexpr TavFilterParameter kParameters[]{kOverlap, kHardness, kScatter, kIterations, kOffsetPreview};
 
     // A square of target pixels; it may reach beyond the target's edges, which wrap around.
     struct Square {

@@ -9,12 +9,11 @@ namespace {
 const bool tavSharpenOperationRegistered =
     TavOperationRegistry::registerOperation<TavSharpenOperation>(QStringLiteral("TavSharpenOperation"));
 
-const QString kSharpenStrength = QStringLiteral("strength");
 }  // namespace
 
 void TavSharpenOperation::init()
 {
-    for (const char* name : {"textureWidth", "textureHeight", "strength"}) addUniform(QLatin1String(name));
+    for (const char* name : {"textureWidth", "textureHeight", kStrength.key}) addUniform(QLatin1String(name));
     setGPUProgramWithFragmentShader(TavShaderResource::text("TavSharpenOperation.glsl"));
 }
 
@@ -42,5 +41,5 @@ void TavSharpenOperation::setUniforms()
 {
     TavOperation2::setUniforms();
     autoSetTextureSize();
-    setUniformFloatForName(TavOperationParameters::floatValue(*this, kSharpenStrength, 0.0f), kSharpenStrength);
+    setUniformFloatForName(TavOperationParameters::floatValue(*this, kStrength, 0.0f), kStrength);
 }

@@ -4,9 +4,18 @@
 // eight neighbours; "edgeMode" 1–4. Alpha passes unchanged; the colour is not clamped.
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavFilterParameter.h"
 
 class TavSharpenOperation : public TavOperation2 {
 public:
+    // The sharpen filters' rows: "strength" 1 to 100 is sent as (strength − 1) / 100. The filter
+    // with a window steps it by 1 and offers the edge modes as a list; the one applied at once
+    // has no controls.
+    static constexpr TavFilterParameter kStrength = filterparameter::number("strength", "Strength", 1, 100, 50, TavFilterValue::Unsent, 1);
+    static constexpr TavFilterParameter kParameters[]{kStrength, filterparameter::edgeMode()};
+    static constexpr TavFilterParameter kParametersWithoutControls[]{filterparameter::withoutControls(kStrength),
+                                                                     filterparameter::withoutControls(filterparameter::edgeMode())};
+
     bool needsOutputStorageDetails() const override { return true; }
     int edgeMode() const override;
     // The rect grown by one pixel on every side.

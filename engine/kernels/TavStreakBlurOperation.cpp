@@ -6,7 +6,7 @@
 #include "engine/kernels/TavKernelRows.h"
 
 namespace {
-const QString kStreakHighestQuality = QStringLiteral("highestQuality");
+const QString kStreakHighestQuality = QLatin1String(TavKernelParameters::kHighestQuality);
 }  // namespace
 
 void TavStreakBlurOperation::initWithUniformsAndShader(std::initializer_list<const char*> ownUniforms, const char* shaderFile)

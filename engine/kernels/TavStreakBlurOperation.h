@@ -8,12 +8,23 @@
 // CPU rows (TavStreakBlurRows) do the same with the member's walker along each pixel's path.
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavFilterParameter.h"
 #include "engine/kernels/TavStreakBlurRows.h"
 
 #include <utility>
 
 class TavStreakBlurOperation : public TavOperation2 {
 public:
+    // The centre of the zoom and radial blurs, a point in document pixels.
+    static inline const QString kBlurCenter = QStringLiteral("blurCenter");
+    // The streak angle of the motion and radial blurs, stored in radians and shown in degrees.
+    static constexpr TavFilterParameter streakAngle(float minimum, float maximum, float defaultValue, float step)
+    {
+        TavFilterParameter row = filterparameter::angle("angle", "Angle", minimum, maximum, defaultValue, 2);
+        row.step = step;
+        return row;
+    }
+
     bool needsOutputStorageDetails() const override { return true; }
     int edgeMode() const override;
     TavRect processingRectFromRectInLevel(const TavRect& rect, int level) const override;

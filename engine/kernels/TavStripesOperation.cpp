@@ -9,8 +9,9 @@ namespace {
 const bool tavStripesOperationRegistered =
     TavOperationRegistry::registerOperation<TavStripesOperation>(QStringLiteral("TavStripesOperation"));
 
-const QString kStripesAngle = QStringLiteral("angle"), kStripesThickness = QStringLiteral("thickness"), kStripesSpacing = QStringLiteral("spacing"),
-              kStripesOpacity = QStringLiteral("stripeOpacity"), kStripesColor = QStringLiteral("color"), kStripesOrigin = QStringLiteral("origin");
+const QString kStripesAngle = TavStripesOperation::kAngle, kStripesThickness = TavStripesOperation::kThickness,
+              kStripesSpacing = TavStripesOperation::kSpacing, kStripesOpacity = TavStripesOperation::kOpacity,
+              kStripesColor = TavStripesOperation::kColor, kStripesOrigin = TavStripesOperation::kOrigin;
 }  // namespace
 
 void TavStripesOperation::init()

@@ -13,15 +13,14 @@ namespace {
 const bool tavSurfaceBlurOperationRegistered =
     TavOperationRegistry::registerOperation<TavSurfaceBlurOperation>(QStringLiteral("TavSurfaceBlurOperation"));
 
-const QString kSurfaceRadius = QStringLiteral("radius");
-const QString kSurfaceThreshold = QStringLiteral("threshold");
+const QString kSurfaceRadius = QLatin1String(TavKernelParameters::kRadius);
 const QString kSurfaceStep = QStringLiteral("step");
-const QString kSurfaceHighestQuality = QStringLiteral("highestQuality");
+const QString kSurfaceHighestQuality = QLatin1String(TavKernelParameters::kHighestQuality);
 }  // namespace
 
 void TavSurfaceBlurOperation::init()
 {
-    for (const char* name : {"textureWidth", "textureHeight", "radius", "threshold", "step"}) addUniform(QLatin1String(name));
+    for (const char* name : {"textureWidth", "textureHeight", TavKernelParameters::kRadius, kThreshold.key, "step"}) addUniform(QLatin1String(name));
     setGPUProgramWithFragmentShader(TavShaderResource::text("TavSurfaceBlurOperation.glsl"));
 }
 
@@ -67,6 +66,6 @@ void TavSurfaceBlurOperation::setUniforms()
     autoSetTextureSize();
     const Window window = windowInLevel(mipmapLevelOfInputStorage());
     setUniformIntForName(window.radius, kSurfaceRadius);
-    setUniformIntForName(TavOperationParameters::intValue(*this, kSurfaceThreshold), kSurfaceThreshold);
+    setUniformIntForName(TavOperationParameters::intValue(*this, kThreshold), kThreshold);
     setUniformIntForName(window.step, kSurfaceStep);
 }

@@ -8,9 +8,15 @@
 // level pixels in the preview.
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavFilterParameter.h"
 
 class TavSurfaceBlurOperation : public TavOperation2 {
 public:
+    // The surface blur filter's rows.
+    static constexpr TavFilterParameter kThreshold = filterparameter::number("threshold", "Threshold", 2, 255, 50, TavFilterValue::Integer, 1);
+    static constexpr TavFilterParameter kParameters[]{
+        filterparameter::pixels(TavKernelParameters::kRadius, "Radius", 1, 100, 15, 0, TavFilterValue::Float), kThreshold, filterparameter::edgeMode()};
+
     bool needsOutputStorageDetails() const override { return true; }
     int edgeMode() const override;
     // The rect grown by the window's reach at the level, so that tiles meet without seams.

@@ -2,6 +2,7 @@
 
 #include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavOperationRegistry.h"
+#include "engine/kernels/TavKernelParameters.h"
 #include "engine/kernels/TavKernelRows.h"
 #include "engine/storage/TavLinearSampler.h"
 #include "engine/storage/TavNearestSampler.h"
@@ -34,11 +35,11 @@ void storeMappedRows(TavStorage2& output, const TavSampler& input, TavPoint outp
 }
 }  // namespace
 
-TavTwirlOperation::TavTwirlOperation() : TavEllipticDistortOperation("twirl", "angle", false) {}
+TavTwirlOperation::TavTwirlOperation() : TavEllipticDistortOperation(kPrefix, kAngle.key, false) {}
 
-void TavTwirlOperation::init() { initWithUniformsAndShader({"angle"}, "TavTwirlOperation.glsl"); }
+void TavTwirlOperation::init() { initWithUniformsAndShader({kAngle.key}, "TavTwirlOperation.glsl"); }
 
-bool TavTwirlOperation::highestQuality() const { return TavOperationParameters::boolValue(*this, QStringLiteral("highestQuality")); }
+bool TavTwirlOperation::highestQuality() const { return TavOperationParameters::boolValue(*this, QLatin1String(TavKernelParameters::kHighestQuality)); }
 
 TavRect TavTwirlOperation::processingRectFromRectInLevel(const TavRect& rect, int level) const
 {

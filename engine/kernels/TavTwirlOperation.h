@@ -9,6 +9,12 @@
 
 class TavTwirlOperation : public TavEllipticDistortOperation {
 public:
+    // The filter's rows and the prefix of its area's parameters.
+    static constexpr const char* kPrefix = "twirl";
+    static constexpr TavFilterParameter kAngle = filterparameter::angle("angle", "Angle", -4 * std::numbers::pi_v<float>, 4 * std::numbers::pi_v<float>,
+                                                                      std::numbers::pi_v<float>, -1);
+    static constexpr TavFilterParameter kParameters[]{kAngle, kProportional, kInterpolation, kScale, filterparameter::edgeMode()};
+
     // With "highestQuality" the rect itself, else the source rect.
     TavRect processingRectFromRectInLevel(const TavRect& rect, int level) const override;
     bool forceProcessingWholeOutput() const override { return true; }

@@ -12,8 +12,8 @@ namespace {
 const bool tavUnsharpMaskOperationRegistered =
     TavOperationRegistry::registerOperation<TavUnsharpMaskOperation>(QStringLiteral("TavUnsharpMaskOperation"));
 
-const QString kUnsharpAmount = QStringLiteral("amount");
-const QString kUnsharpThreshold = QStringLiteral("threshold");
+const QString kUnsharpAmount = TavUnsharpMaskOperation::kAmount;
+const QString kUnsharpThreshold = TavUnsharpMaskOperation::kThreshold;
 }  // namespace
 
 void TavUnsharpMaskOperation::initWithFragmentShader(const char* fileName, bool readsThreshold)

@@ -6,10 +6,16 @@
 // phase 2 as input 2. Not clamped: an 8-bit output clips, a half-float one keeps the overshoot.
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavFilterParameter.h"
 #include "engine/kernels/TavGaussCurveCache.h"
 
 class TavUnsharpMaskOperation : public TavOperation2 {
 public:
+    // The unsharp mask filter's rows; the high pass shares the amount's key.
+    static constexpr TavFilterParameter kAmount = filterparameter::percent("amount", "Amount", 0.01f, 5, 1, TavFilterValue::Float);
+    static constexpr TavFilterParameter kThreshold = filterparameter::number("threshold", "Threshold", 0, 255, 0, TavFilterValue::Integer, 1);
+    static constexpr TavFilterParameter kParameters[]{filterparameter::curvedRadius("Radius", 2), kAmount, kThreshold, filterparameter::edgeMode()};
+
     bool needsOutputStorageDetails() const override { return true; }
     int processingPhases() const override { return 2; }
     bool needsOriginalStorageInAllPhases() const override { return true; }

@@ -7,9 +7,10 @@ namespace {
 const bool tavVignetteOperationRegistered =
     TavOperationRegistry::registerOperation<TavVignetteOperation>(QStringLiteral("TavVignetteOperation"));
 
-const QString kVignetteRadius = QStringLiteral("radius"), kVignetteHardness = QStringLiteral("hardness"), kVignetteOpacity = QStringLiteral("vignetteOpacity"),
-              kVignetteProportional = QStringLiteral("proportional"), kVignetteColor = QStringLiteral("color"), kVignetteCenter = QStringLiteral("center"),
-              kVignetteWidth = QStringLiteral("vignetteWidth"), kVignetteHeight = QStringLiteral("vignetteHeight");
+const QString kVignetteRadius = TavVignetteOperation::kRadius, kVignetteHardness = TavVignetteOperation::kHardness,
+              kVignetteOpacity = TavVignetteOperation::kOpacity, kVignetteProportional = TavVignetteOperation::kProportional,
+              kVignetteColor = TavVignetteOperation::kColor, kVignetteCenter = QStringLiteral("center"), kVignetteWidth = TavVignetteOperation::kWidth,
+              kVignetteHeight = TavVignetteOperation::kHeight;
 }  // namespace
 
 void TavVignetteOperation::init()
@@ -26,6 +27,6 @@ void TavVignetteOperation::setUniforms()
     setUniformFloatForName(TavOperationParameters::floatValue(*this, kVignetteOpacity, 0.8f), kVignetteOpacity);
     setUniformIntForName(TavOperationParameters::boolValue(*this, kVignetteProportional) ? 1 : 0, kVignetteProportional);
     setUniformColorForName(TavOperationParameters::colorValue(*this, kVignetteColor), kVignetteColor);
-    setUniformPointForName(TavOperationParameters::pointValue(*this, QStringLiteral("vignetteCenter")), kVignetteCenter);
+    setUniformPointForName(TavOperationParameters::pointValue(*this, TavVignetteOperation::kCenter), kVignetteCenter);
     for (const QString& key : {kVignetteWidth, kVignetteHeight}) setUniformFloatForName(TavOperationParameters::floatValue(*this, key, 0), key);
 }

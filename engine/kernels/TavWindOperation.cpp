@@ -11,33 +11,27 @@
 
 namespace {
 const bool tavWindOperationRegistered = TavOperationRegistry::registerOperation<TavWindOperation>(QStringLiteral("TavWindOperation"));
-
-const QString kWindLength = QStringLiteral("length");
-const QString kWindAngle = QStringLiteral("angle");
-const QString kWindMode = QStringLiteral("mode");
-const QString kWindDark = QStringLiteral("dark");
-const QString kWindForceNearest = QStringLiteral("forceNearest");
 }  // namespace
 
 void TavWindOperation::init()
 {
-    initWithUniformsAndShader({"lengthParam", "angle", "dark", "forceNearest", "mode", "center"}, "TavWindOperation.glsl", true);
+    initWithUniformsAndShader({"lengthParam", kAngle.key, kDark.key, "forceNearest", kMode.key, "center"}, "TavWindOperation.glsl", true);
 }
 
 double TavWindOperation::reach() const
 {
-    return intParameter(kWindLength) <= 100 ? 100 : 150;
+    return intParameter(kLength) <= 100 ? 100 : 150;
 }
 
 TavRect TavWindOperation::phaseRectFromRectInLevel(const TavRect& rect, int phase, int level) const
 {
     const TavRect whole = TavStylizeOperation::phaseRectFromRectInLevel(rect, phase, level);
-    const int mode = intParameter(kWindMode);
+    const int mode = intParameter(kMode);
     if (phase == processingPhases() || mode == 2 || mode == 3) return whole;
     const double pixel = std::ldexp(1.0, std::max(level - 1, 0));
     const TavRect near = TavKernelGrowth::grownToWholeLevelPixels(rect, pixel, level);
-    const TavRect far = TavKernelGrowth::grownToWholeLevelPixels(rect, intParameter(kWindLength) + 2 * pixel, level);
-    const float angle = floatParameter(kWindAngle);
+    const TavRect far = TavKernelGrowth::grownToWholeLevelPixels(rect, intParameter(kLength) + 2 * pixel, level);
+    const float angle = floatParameter(kAngle);
     const double dx = std::sin(-angle), dy = std::cos(-angle);
     const double minX = dx < 0 ? far.minX() : near.minX(), maxX = dx > 0 ? far.maxX() : near.maxX();
     const double minY = dy < 0 ? far.minY() : near.minY(), maxY = dy > 0 ? far.maxY() : near.maxY();
@@ -47,12 +41,12 @@ TavRect TavWindOperation::phaseRectFromRectInLevel(const TavRect& rect, int phas
 void TavWindOperation::setUniforms()
 {
     TavStylizeOperation::setUniforms();
-    setUniformIntForName(roundedForInputLevel(intParameter(kWindLength)), QStringLiteral("lengthParam"));
-    setUniformFloatForName(floatParameter(kWindAngle), kWindAngle);
-    setUniformIntForName(intParameter(kWindMode), kWindMode);
-    setUniformIntForName(flagParameter(kWindForceNearest), kWindForceNearest);
-    setUniformIntForName(flagParameter(kWindDark), kWindDark);
-    setUniformPointForName(TavOperationParameters::pointValue(*this, QStringLiteral("windCenter")), QStringLiteral("center"));
+    setUniformIntForName(roundedForInputLevel(intParameter(kLength)), QStringLiteral("lengthParam"));
+    setUniformFloatForName(floatParameter(kAngle), kAngle);
+    setUniformIntForName(intParameter(kMode), kMode);
+    setUniformIntForName(flagParameter(kForceNearest), kForceNearest);
+    setUniformIntForName(flagParameter(kDark), kDark);
+    setUniformPointForName(TavOperationParameters::pointValue(*this, kWindCenter), QStringLiteral("center"));
 }
 
 bool TavWindOperation::hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const
@@ -63,19 +57,19 @@ bool TavWindOperation::hasCPURowsForFormats(int64_t inputFormat, int64_t outputF
 bool TavWindOperation::prepareCPURows()
 {
     TavWindRows::Settings settings;
-    settings.length = roundedForInputLevel(intParameter(kWindLength));
-    settings.mode = intParameter(kWindMode);
-    settings.angle = floatParameter(kWindAngle);
-    settings.dark = flagParameter(kWindDark) == 1;
-    settings.forceNearest = flagParameter(kWindForceNearest) == 1;
-    const TavPoint center = TavOperationParameters::pointValue(*this, QStringLiteral("windCenter"));
+    settings.length = roundedForInputLevel(intParameter(kLength));
+    settings.mode = intParameter(kMode);
+    settings.angle = floatParameter(kAngle);
+    settings.dark = flagParameter(kDark) == 1;
+    settings.forceNearest = flagParameter(kForceNearest) == 1;
+    const TavPoint center = TavOperationParameters::pointValue(*this, kWindCenter);
     settings.centerX = float(center.x);
     settings.centerY = float(center.y);
-    settings.largerSide = float(std::max(intParameter(QStringLiteral("imageWidth")), intParameter(QStringLiteral("imageHeight"))));
+    settings.largerSide =
+        float(std::max(intParameter(QLatin1String(TavKernelParameters::kImageWidth)), intParameter(QLatin1String(TavKernelParameters::kImageHeight))));
     settings.documentScale = float(std::ldexp(1.0, std::max(mipmapLevelOfInputStorage(), 1) - 1));
     // Without a seed each run draws its own, as the GL passes do.
-    const QString seed = QStringLiteral("randomSeed");
-    settings.randomSeed = TavOperationParameters::contains(*this, seed) ? floatParameter(seed) : TavProcessRandom::randomFraction();
+    settings.randomSeed = TavOperationParameters::contains(*this, kRandomSeed) ? floatParameter(kRandomSeed) : TavProcessRandom::randomFraction();
     m_rows.setSettings(settings);
     return true;
 }

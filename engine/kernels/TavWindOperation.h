@@ -9,11 +9,28 @@
 // interpolation (the live preview); "imageWidth" and "imageHeight" scale the centred modes. On a
 // software rasteriser both phases run as CPU rows on RGBA 8-bit pixels (TavWindRows).
 
+#include "engine/kernels/TavFilterParameter.h"
 #include "engine/kernels/TavStylizeOperation.h"
 #include "engine/kernels/TavWindRows.h"
 
 class TavWindOperation : public TavStylizeOperation {
 public:
+    // The wind filter's parameters, in the order its window shows them; the centre is sent as the
+    // point "windCenter".
+    static constexpr TavFilterParameter kMode = filterparameter::choice("mode", "Mode", 1, 3, 1, "stylizeDirectionContainer", "Mode");
+    static constexpr TavFilterParameter kLength = filterparameter::pixels("length", "Length", 1, 150, 40, 0, TavFilterValue::Integer);
+    static constexpr TavFilterParameter kAngle =
+        filterparameter::angle("angle", "Angle", -std::numbers::pi_v<float>, std::numbers::pi_v<float>, std::numbers::pi_v<float> / 2, 2);
+    static constexpr TavFilterParameter kDark = filterparameter::checkBox("dark", "dark");
+    static constexpr TavFilterParameter kEdgeMode = filterparameter::edgeMode();
+    static constexpr TavFilterParameter kCenterX = filterparameter::centre("centerX", "Center X", TavFilterSpan::Width, -1, 2, 0.5f);
+    static constexpr TavFilterParameter kCenterY = filterparameter::centre("centerY", "Center Y", TavFilterSpan::Height, -1, 2, 0.5f);
+    static constexpr TavFilterParameter kParameters[]{kMode, kLength, kAngle, kDark, kEdgeMode, kCenterX, kCenterY};
+    // What the filter sends beside its rows.
+    static inline const QString kWindCenter = QStringLiteral("windCenter");
+    static inline const QString kForceNearest = QStringLiteral("forceNearest");
+    static inline const QString kRandomSeed = QStringLiteral("randomSeed");
+
     int processingPhases() const override { return 2; }
     bool needsOriginalStorageInAllPhases() const override { return true; }
     // The linear wind's random map only where its walks read it: the rect and as far upwind as

@@ -12,20 +12,20 @@
 namespace {
 const bool tavZoomBlurOperationRegistered = TavOperationRegistry::registerOperation<TavZoomBlurOperation>(QStringLiteral("TavZoomBlurOperation"));
 
-const QString kZoomCenter = QStringLiteral("blurCenter");
+const QString kZoomCenter = TavStreakBlurOperation::kBlurCenter;
 // What a tile's source may add to its 512 pixels on both sides.
 constexpr int kZoomTileSide = 512;
 }  // namespace
 
 void TavZoomBlurOperation::init()
 {
-    initWithUniformsAndShader({"center", "radius"}, "TavZoomBlurOperation.glsl");
+    initWithUniformsAndShader({"center", TavKernelParameters::kRadius}, "TavZoomBlurOperation.glsl");
 }
 
 int TavZoomBlurOperation::longestRayAtCorners(const TavRect& rect, float radius) const
 {
     const TavPoint centre = TavOperationParameters::pointValue(*this, kZoomCenter);
-    const float longestSide = float(std::max(TavOperationParameters::intValue(*this, QStringLiteral("imageWidth")), TavOperationParameters::intValue(*this, QStringLiteral("imageHeight"))));
+    const float longestSide = float(std::max(TavOperationParameters::intValue(*this, QLatin1String(TavKernelParameters::kImageWidth)), TavOperationParameters::intValue(*this, QLatin1String(TavKernelParameters::kImageHeight))));
     if (!(longestSide > 0)) return 0;
     int longest = 0;
     for (const TavPoint corner : {TavPoint(rect.minX(), rect.minY()), TavPoint(rect.maxX(), rect.minY()), TavPoint(rect.minX(), rect.maxY()),
@@ -39,7 +39,7 @@ int TavZoomBlurOperation::longestRayAtCorners(const TavRect& rect, float radius)
 float TavZoomBlurOperation::fixedRadius() const
 {
     const float radius = TavKernelParameters::radius(*this);
-    const TavRect document(0, 0, TavOperationParameters::intValue(*this, QStringLiteral("imageWidth")), TavOperationParameters::intValue(*this, QStringLiteral("imageHeight")));
+    const TavRect document(0, 0, TavOperationParameters::intValue(*this, QLatin1String(TavKernelParameters::kImageWidth)), TavOperationParameters::intValue(*this, QLatin1String(TavKernelParameters::kImageHeight)));
     const int longest = longestRayAtCorners(document, radius);
     const int limit = (TavGPUContext::maxTextureSize() - kZoomTileSide) / 2;
     return longest > limit ? std::floor(radius * float(limit) / float(longest)) - 1 : radius;
@@ -61,7 +61,7 @@ void TavZoomBlurOperation::setUniforms()
 {
     TavStreakBlurOperation::setUniforms();
     setUniformPointForName(TavOperationParameters::pointValue(*this, kZoomCenter), QStringLiteral("center"));
-    setUniformFloatForName(levelRadius(), QStringLiteral("radius"));
+    setUniformFloatForName(levelRadius(), QLatin1String(TavKernelParameters::kRadius));
 }
 
 bool TavZoomBlurOperation::hasCPURowsForFormats(int64_t inputFormat, int64_t outputFormat) const
@@ -72,7 +72,7 @@ bool TavZoomBlurOperation::hasCPURowsForFormats(int64_t inputFormat, int64_t out
 bool TavZoomBlurOperation::prepareCPURows()
 {
     m_centre = TavOperationParameters::pointValue(*this, kZoomCenter);
-    const int longestSide = std::max(TavOperationParameters::intValue(*this, QStringLiteral("imageWidth")), TavOperationParameters::intValue(*this, QStringLiteral("imageHeight")));
+    const int longestSide = std::max(TavOperationParameters::intValue(*this, QLatin1String(TavKernelParameters::kImageWidth)), TavOperationParameters::intValue(*this, QLatin1String(TavKernelParameters::kImageHeight)));
     // Without a document size the rays have no length to scale.
     m_reachPerDistance = longestSide > 0 ? levelRadius() / float(longestSide) : 0.0f;
     return TavStreakBlurOperation::prepareCPURows();
