@@ -21,7 +21,7 @@
 #include "model/documentmodel/TavNewImage.h"
 #include "app/shell/TLColorProfileControllers.h"
 #include "app/shell/TLWindowControllerRegistry.h"
-#include "engine/filters/TavBlurSimpleFilter.h"
+#include "engine/filters/blur/TavBlurSimpleFilter.h"
 #include "engine/filters/TavFilterCatalog.h"
 #include "engine/adjustments/TavAdjustmentKind.h"
 #include "tests/support/RequestRecorder.h"

@@ -1,5 +1,0 @@
-#include "engine/filters/TavBumpmapFilter.h"
-
-namespace {
-const bool tavBumpmapFilterRegistered = registerFilterKind<TavBumpmapFilter>();
-}  // namespace

@@ -1,5 +1,0 @@
-#include "engine/filters/TavCircleWavesFilter.h"
-
-namespace {
-const bool tavCircleWavesFilterRegistered = registerFilterKind<TavCircleWavesFilter>();
-}  // namespace

@@ -1,5 +1,0 @@
-#include "engine/filters/TavEdgeDetectFilter.h"
-
-namespace {
-const bool tavEdgeDetectFilterRegistered = registerFilterKind<TavEdgeDetectFilter>();
-}  // namespace

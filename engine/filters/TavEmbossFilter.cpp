@@ -1,5 +1,0 @@
-#include "engine/filters/TavEmbossFilter.h"
-
-namespace {
-const bool tavEmbossFilterRegistered = registerFilterKind<TavEmbossFilter>();
-}  // namespace

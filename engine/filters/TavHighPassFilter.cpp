@@ -1,5 +1,0 @@
-#include "engine/filters/TavHighPassFilter.h"
-
-namespace {
-const bool tavHighPassFilterRegistered = registerFilterKind<TavHighPassFilter>();
-}  // namespace

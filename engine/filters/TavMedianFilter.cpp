@@ -1,5 +1,0 @@
-#include "engine/filters/TavMedianFilter.h"
-
-namespace {
-const bool tavMedianFilterRegistered = registerFilterKind<TavMedianFilter>();
-}  // namespace

@@ -1,8 +1,0 @@
-#include "engine/filters/TavMotionBlurFilter.h"
-
-#include "engine/gpu/TavOperation2.h"
-#include "engine/properties/TavProperties.h"
-
-namespace {
-const bool tavMotionBlurFilterRegistered = registerFilterKind<TavMotionBlurFilter>();
-}  // namespace

@@ -1,6 +1,0 @@
-#include "engine/filters/TavPerlinFilter.h"
-
-namespace {
-const bool tavPerlinFilterRegistered = registerFilterKind<TavPerlinFilter>();
-}
-

@@ -1,5 +1,0 @@
-#include "engine/filters/TavPinchFilter.h"
-
-namespace {
-const bool tavPinchFilterRegistered = registerFilterKind<TavPinchFilter>();
-}  // namespace

@@ -1,5 +1,0 @@
-#include "engine/filters/TavPixelizeFilter.h"
-
-namespace {
-const bool tavPixelizeFilterRegistered = registerFilterKind<TavPixelizeFilter>();
-}  // namespace

@@ -1,5 +1,0 @@
-#include "engine/filters/TavUnsharpMaskFilter.h"
-
-namespace {
-const bool tavUnsharpMaskFilterRegistered = registerFilterKind<TavUnsharpMaskFilter>();
-}  // namespace
