@@ -131,9 +131,10 @@ TavDepthOfFieldSampling TavDepthOfFieldSampling::forRadius(float rho, bool highe
 void TavDepthOfFieldOperation::init()
 {
     addTextureUniforms();
-    for (const char* name : {"mode", "radius", "bokeh", "curveLength", "curveSum", "highestQuality", "center", "angle", "innerDist1",
-                             "innerDist2", "outerDist1", "outerDist2", "ellipseSize", "ellipseInnerOuterRatio"})
-        addUniform(QLatin1String(name));
+    const QString names[]{kMode, QLatin1String(TavKernelParameters::kRadius), kBokeh, QStringLiteral("curveLength"), QStringLiteral("curveSum"),
+                          kHighestQuality, kCenter, kAngle, kInnerDist1, kInnerDist2, kOuterDist1, kOuterDist2, QStringLiteral("ellipseSize"),
+                          kEllipseInnerOuterRatio};
+    for (const QString& name : names) addUniform(name);
     setGPUProgramWithFragmentShader(TavShaderResource::text("TavDepthOfFieldOperation.glsl"));
 }
 
@@ -172,17 +173,17 @@ void TavDepthOfFieldOperation::setUniforms()
     setTextureUniforms();
     const TavDepthOfFieldFocus focus = TavDepthOfFieldFocus::fromParameters(*this);
     setUniformIntForName(focus.mode, kMode);
-    setUniformFloatForName(levelRadius(), QStringLiteral("radius"));
+    setUniformFloatForName(levelRadius(), QLatin1String(TavKernelParameters::kRadius));
     setUniformFloatForName(TavOperationParameters::floatValue(*this, kBokeh, 0.0f), kBokeh);
     TavGaussCurveCache::setCurveUniforms(*this);
     setUniformIntForName(highestQuality() ? 1 : 0, kHighestQuality);
     setUniformPointForName(focus.center, kCenter);
     setUniformFloatForName(focus.angle, kAngle);
     if (focus.mode == TavDepthOfFieldFocus::kBandMode) {
-        setUniformFloatForName(focus.innerDist1, QStringLiteral("innerDist1"));
-        setUniformFloatForName(focus.innerDist2, QStringLiteral("innerDist2"));
-        setUniformFloatForName(focus.outerDist1, QStringLiteral("outerDist1"));
-        setUniformFloatForName(focus.outerDist2, QStringLiteral("outerDist2"));
+        setUniformFloatForName(focus.innerDist1, kInnerDist1);
+        setUniformFloatForName(focus.innerDist2, kInnerDist2);
+        setUniformFloatForName(focus.outerDist1, kOuterDist1);
+        setUniformFloatForName(focus.outerDist2, kOuterDist2);
     } else {
         setUniformSizeForName(focus.ellipseSize, QStringLiteral("ellipseSize"));
         setUniformFloatForName(focus.ellipseInnerOuterRatio, kEllipseInnerOuterRatio);

@@ -108,7 +108,7 @@ void TavLightingFilter::updateOperationsParameters()
     if (!operation) return;
     const TavProperties& p = *properties();
     const auto set = [&](const QString& key, const QVariant& value) { operation->setParameterForName(value, key); };
-    set(Light::kAmbientColor, QVariant::fromValue(TavLayerFilters::colorOfItem(color())));
+    set(QLatin1String(Light::kAmbientColor), QVariant::fromValue(TavLayerFilters::colorOfItem(color())));
     for (int i = 1; i <= Light::kLights; ++i) {
         set(Light::enabledKeyForLightIndex(i), p.boolForKey(Light::enabledKeyForLightIndex(i)));
         set(Light::typeKeyForLightIndex(i), p.integerForKey(Light::typeKeyForLightIndex(i)));

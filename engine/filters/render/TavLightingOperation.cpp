@@ -36,7 +36,7 @@ QString TavLightingOperation::sizeKeyForLightIndex(int index) { return keyOfLigh
 void TavLightingOperation::init()
 {
     addTextureUniforms();
-    for (const char* name : {kAmbient.key, "ambientColor", kEmboss.key, kEmbossSource.key}) addUniform(QLatin1String(name));
+    for (const char* name : {kAmbient.key, kAmbientColor, kEmboss.key, kEmbossSource.key}) addUniform(QLatin1String(name));
     for (int i = 1; i <= kLights; ++i)
         for (const QString& key : {enabledKeyForLightIndex(i), typeKeyForLightIndex(i), intensityKeyForLightIndex(i), hotspotKeyForLightIndex(i),
                                    centerKeyForLightIndex(i), sizeKeyForLightIndex(i), angleKeyForLightIndex(i), colorKeyForLightIndex(i)})
@@ -48,7 +48,7 @@ void TavLightingOperation::setUniforms()
 {
     TavStylizeOperation::setUniforms();
     for (const TavFilterParameter& row : {kAmbient, kEmboss}) setUniformFloatForName(floatParameter(row), row);
-    setUniformColorForName(TavOperationParameters::colorValue(*this, kAmbientColor), kAmbientColor);
+    setUniformColorForName(TavOperationParameters::colorValue(*this, QLatin1String(kAmbientColor)), QLatin1String(kAmbientColor));
     setUniformIntForName(intParameter(kEmbossSource), kEmbossSource);
     for (int i = 1; i <= kLights; ++i) {
         setUniformIntForName(flagParameter(enabledKeyForLightIndex(i)), enabledKeyForLightIndex(i));

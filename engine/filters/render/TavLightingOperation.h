@@ -29,7 +29,7 @@ public:
         return row;
     }();
     static constexpr TavFilterParameter kParameters[]{kAmbient, kEmboss, kEmbossSource, filterparameter::edgeMode(), kActive};
-    static inline const QString kAmbientColor = QStringLiteral("ambientColor");
+    static constexpr const char* kAmbientColor = "ambientColor";
     // The keys of light index 1 … 5 among the parameters and uniforms.
     static QString colorKeyForLightIndex(int index);
     static QString centerKeyForLightIndex(int index);

@@ -19,7 +19,7 @@ void TavWindFilter::updateOperationsParameters()
     TavFilterKind::updateOperationsParameters();
     const auto operation = filterOperation();
     if (!operation) return;
-    operation->setParameterForName(!applying(), TavWindOperation::kForceNearest);
+    operation->setParameterForName(!applying(), QLatin1String(TavWindOperation::kForceNearest));
     operation->setParameterForName(m_randomSeed, TavWindOperation::kRandomSeed);
     operation->setParameterForName(QVariant::fromValue(center()), TavWindOperation::kWindCenter);
     writeDocumentSize(*operation);

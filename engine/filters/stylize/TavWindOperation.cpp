@@ -15,7 +15,7 @@ const bool tavWindOperationRegistered = TavOperationRegistry::registerOperation<
 
 void TavWindOperation::init()
 {
-    initWithUniformsAndShader({"lengthParam", kAngle.key, kDark.key, "forceNearest", kMode.key, "center"}, "TavWindOperation.glsl", true);
+    initWithUniformsAndShader({"lengthParam", kAngle.key, kDark.key, kForceNearest, kMode.key, "center"}, "TavWindOperation.glsl", true);
 }
 
 double TavWindOperation::reach() const
@@ -44,7 +44,7 @@ void TavWindOperation::setUniforms()
     setUniformIntForName(roundedForInputLevel(intParameter(kLength)), QStringLiteral("lengthParam"));
     setUniformFloatForName(floatParameter(kAngle), kAngle);
     setUniformIntForName(intParameter(kMode), kMode);
-    setUniformIntForName(flagParameter(kForceNearest), kForceNearest);
+    setUniformIntForName(flagParameter(QLatin1String(kForceNearest)), QLatin1String(kForceNearest));
     setUniformIntForName(flagParameter(kDark), kDark);
     setUniformPointForName(TavOperationParameters::pointValue(*this, kWindCenter), QStringLiteral("center"));
 }
@@ -61,7 +61,7 @@ bool TavWindOperation::prepareCPURows()
     settings.mode = intParameter(kMode);
     settings.angle = floatParameter(kAngle);
     settings.dark = flagParameter(kDark) == 1;
-    settings.forceNearest = flagParameter(kForceNearest) == 1;
+    settings.forceNearest = flagParameter(QLatin1String(kForceNearest)) == 1;
     const TavPoint center = TavOperationParameters::pointValue(*this, kWindCenter);
     settings.centerX = float(center.x);
     settings.centerY = float(center.y);

@@ -28,7 +28,7 @@ public:
     static constexpr TavFilterParameter kParameters[]{kMode, kLength, kAngle, kDark, kEdgeMode, kCenterX, kCenterY};
     // What the filter sends beside its rows.
     static inline const QString kWindCenter = QStringLiteral("windCenter");
-    static inline const QString kForceNearest = QStringLiteral("forceNearest");
+    static constexpr const char* kForceNearest = "forceNearest";
     static inline const QString kRandomSeed = QStringLiteral("randomSeed");
 
     int processingPhases() const override { return 2; }
