@@ -6,7 +6,7 @@
 
 #include "BenchFilterApply.h"
 
-#include "engine/filters/TavDepthOfFieldFilter.h"
+#include "engine/filters/blur/TavDepthOfFieldFilter.h"
 #include "engine/gpu/TavGraphProcessor.h"
 #include "engine/gpu/TavNode3.h"
 

@@ -7,10 +7,10 @@
 
 #include "BenchFilterApply.h"
 
-#include "engine/filters/TavCircleWavesFilter.h"
-#include "engine/filters/TavPinchFilter.h"
-#include "engine/filters/TavPolarCoordinatesFilter.h"
-#include "engine/filters/TavTwirlFilter.h"
+#include "engine/filters/distort/TavCircleWavesFilter.h"
+#include "engine/filters/distort/TavPinchFilter.h"
+#include "engine/filters/distort/TavPolarCoordinatesFilter.h"
+#include "engine/filters/distort/TavTwirlFilter.h"
 
 #include <initializer_list>
 #include <utility>

@@ -9,12 +9,12 @@
 
 #include "BenchFilterApply.h"
 
-#include "engine/filters/TavBoxBlurFilter.h"
-#include "engine/filters/TavGaussianBlurFilter.h"
-#include "engine/filters/TavMedianFilter.h"
-#include "engine/filters/TavMotionBlurFilter.h"
-#include "engine/filters/TavRadialBlurFilter.h"
-#include "engine/filters/TavZoomBlurFilter.h"
+#include "engine/filters/blur/TavBoxBlurFilter.h"
+#include "engine/filters/blur/TavGaussianBlurFilter.h"
+#include "engine/filters/blur/TavMedianFilter.h"
+#include "engine/filters/blur/TavMotionBlurFilter.h"
+#include "engine/filters/blur/TavRadialBlurFilter.h"
+#include "engine/filters/blur/TavZoomBlurFilter.h"
 #include "engine/properties/TavProperties.h"
 
 #include <benchmark/benchmark.h>

@@ -7,8 +7,8 @@
 
 #include "BenchLayers.h"
 
-#include "engine/filters/TavInpaintFilter.h"
-#include "engine/kernels/TavInpaintOperation.h"
+#include "engine/filters/edit/TavInpaintFilter.h"
+#include "engine/filters/edit/TavInpaintOperation.h"
 #include "engine/layers/TavSelectable.h"
 #include "platform/TavUndoManager.h"
 

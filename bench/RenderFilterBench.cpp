@@ -8,13 +8,13 @@
 #include "BenchFilterApply.h"
 #include "BenchSupport.h"
 
-#include "engine/filters/TavCheckerboardFilter.h"
-#include "engine/filters/TavCloudsFilter.h"
-#include "engine/filters/TavPerlinFilter.h"
-#include "engine/filters/TavStripesFilter.h"
-#include "engine/filters/TavVignetteFilter.h"
+#include "engine/filters/render/TavCheckerboardFilter.h"
+#include "engine/filters/render/TavCloudsFilter.h"
+#include "engine/filters/render/TavPerlinFilter.h"
+#include "engine/filters/render/TavStripesFilter.h"
+#include "engine/filters/render/TavVignetteFilter.h"
 #include "engine/gpu/TavOperationRegistry.h"
-#include "engine/kernels/TavLightingOperation.h"
+#include "engine/filters/render/TavLightingOperation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 
 #include "BenchFilterApply.h"
 
-#include "engine/filters/TavSeamlessPatternFilter.h"
-#include "engine/kernels/TavSeamlessPatternOperation.h"
+#include "engine/filters/render/TavSeamlessPatternFilter.h"
+#include "engine/filters/render/TavSeamlessPatternOperation.h"
 
 namespace {
 

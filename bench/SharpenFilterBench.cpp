@@ -8,10 +8,10 @@
 
 #include "BenchFilterApply.h"
 
-#include "engine/filters/TavEdgeDetectFilter.h"
-#include "engine/filters/TavHighPassFilter.h"
-#include "engine/filters/TavSharpenFilter.h"
-#include "engine/filters/TavUnsharpMaskFilter.h"
+#include "engine/filters/sharpen/TavEdgeDetectFilter.h"
+#include "engine/filters/sharpen/TavHighPassFilter.h"
+#include "engine/filters/sharpen/TavSharpenFilter.h"
+#include "engine/filters/sharpen/TavUnsharpMaskFilter.h"
 #include "engine/gpu/TavGLFunctions.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavOperationRegistry.h"

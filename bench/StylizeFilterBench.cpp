@@ -7,12 +7,12 @@
 #include "BenchFilterApply.h"
 #include "BenchSupport.h"
 
-#include "engine/filters/TavBumpmapFilter.h"
-#include "engine/filters/TavDiffuseFilter.h"
-#include "engine/filters/TavEmbossFilter.h"
-#include "engine/filters/TavHalftoneFilter.h"
-#include "engine/filters/TavPixelizeFilter.h"
-#include "engine/filters/TavWindFilter.h"
+#include "engine/filters/stylize/TavBumpmapFilter.h"
+#include "engine/filters/stylize/TavDiffuseFilter.h"
+#include "engine/filters/stylize/TavEmbossFilter.h"
+#include "engine/filters/stylize/TavHalftoneFilter.h"
+#include "engine/filters/blur/TavPixelizeFilter.h"
+#include "engine/filters/stylize/TavWindFilter.h"
 #include "engine/gpu/TavOperationRegistry.h"
 
 #include <benchmark/benchmark.h>

@@ -8,6 +8,8 @@
 #include "app/shell/TLAppController.h"
 #include "app/shell/TLMenuCommands.h"
 #include "engine/image/TavImage3.h"
+#include "engine/adjustments/TavAdjustmentKind.h"
+#include "engine/filters/TavFilterCatalog.h"
 #include "engine/layers/TavLayerFilters.h"
 #include "platform/TavLocalization.h"
 
@@ -34,11 +36,12 @@ void TLMacMenu::installAdjustmentMenu()
     using namespace sessionmenus;
     QMenu* menu = addMenu(TavLocalization::tr("Menu", "Adjustments"));
     const auto documents = m_documents;
-    const auto& rows = menu_commands::adjustmentMenuCommands();
-    for (const TLAdjustmentMenuCommand& row : rows) {
-        if (row.startsGroup) menu->addSeparator();
-        addItem(*menu, QString::fromLatin1(row.quickAction), TavLocalization::tr("Menu", row.title), 0,
-                {[&row](QAction&) { TLAppController::sharedInstance()->startQuickAdjustment(QString::fromLatin1(row.className)); },
+    const auto rows = TavAdjustmentCatalog::menuRows();
+    for (const TavAdjustmentIdentity* kind : rows) {
+        if (kind->menu.startsGroup) menu->addSeparator();
+        const QString className = QString::fromLatin1(kind->className);
+        addItem(*menu, menu_commands::quickAdjustmentAction(*kind), TavLocalization::tr("Menu", kind->menu.title), 0,
+                {[className](QAction&) { TLAppController::sharedInstance()->startQuickAdjustment(className); },
                  [documents](QAction&) {
                      const auto image = documents->activeImage();
                      return image && image->sessions().canQuickAdjust();
@@ -46,11 +49,13 @@ void TLMacMenu::installAdjustmentMenu()
     }
     menu->addSeparator();
     QMenu* layers = addSubmenu(*menu, TavLocalization::tr("Menu", "New Adjustment Layer"));
-    for (const TLAdjustmentMenuCommand& row : rows) {
-        if (!row.layerAction) continue;
-        if (row.startsGroup) layers->addSeparator();
-        addItem(*layers, QString::fromLatin1(row.layerAction), TavLocalization::tr("Menu", row.title), 0,
-                {[&row](QAction&) { TLAppController::sharedInstance()->addAdjustmentLayer(QString::fromLatin1(row.className)); },
+    for (const TavAdjustmentIdentity* kind : rows) {
+        const QString layerAction = menu_commands::adjustmentLayerAction(*kind);
+        if (layerAction.isEmpty()) continue;
+        if (kind->menu.startsGroup) layers->addSeparator();
+        const QString className = QString::fromLatin1(kind->className);
+        addItem(*layers, layerAction, TavLocalization::tr("Menu", kind->menu.title), 0,
+                {[className](QAction&) { TLAppController::sharedInstance()->addAdjustmentLayer(className); },
                  [documents](QAction&) {
                      const auto image = documents->activeImage();
                      return image && image->sessions().canAddAdjustmentLayer();
@@ -80,16 +85,17 @@ void TLMacMenu::installFilterMenu()
              }});
     menu->addSeparator();
     QMenu* group = nullptr;
-    for (const TLFilterMenuCommand& row : menu_commands::filterMenuCommands()) {
-        const QString groupTitle = TavLocalization::tr("Menu", row.group);
+    for (const TavFilterIdentity* filter : TavFilterCatalog::menuRows()) {
+        const TavFilterMenuPlace& place = filter->menu;
+        const QString groupTitle = TavLocalization::tr("Menu", place.group);
         if (!group || group->title() != groupTitle) group = addSubmenu(*menu, groupTitle);
-        addItem(*group, QString::fromLatin1(row.action), menuTextOrTitle(row.menuKey, row.title), 0,
-                {[&row](QAction&) { TLAppController::sharedInstance()->startFilter(QString::fromLatin1(row.className)); },
+        const QString className = QString::fromLatin1(filter->className);
+        addItem(*group, QString::fromLatin1(place.action), menuTextOrTitle(place.key, place.title), 0,
+                {[className](QAction&) { TLAppController::sharedInstance()->startFilter(className); },
                  // A filter whose class has not registered yet would start nothing.
-                 [documents, &row](QAction&) {
+                 [documents, className](QAction&) {
                      const auto image = documents->activeImage();
-                     const QString filter = QString::fromLatin1(row.className);
-                     return image && TavLayerFilters::factoryForName(filter) && image->sessions().canStartFilter(filter);
+                     return image && TavLayerFilters::factoryForName(className) && image->sessions().canStartFilter(className);
                  }});
     }
 }
@@ -100,8 +106,9 @@ QString TLMacMenu::lastFilterItemTitle(const TavImage3& image)
     // An untranslated name is the filter's key: its item's English text stands in.
     if (title == QLatin1String(sessionmenus::kApplyLastFilterKey))
         return sessionmenus::menuTextOrTitle(sessionmenus::kApplyLastFilterKey, sessionmenus::kApplyLastFilterTitle);
-    for (const TLFilterMenuCommand& row : menu_commands::filterMenuCommands()) {
-        if (title == QLatin1String(row.menuKey)) return sessionmenus::menuTextOrTitle(row.menuKey, row.title).remove(sessionmenus::kEllipsis);
+    for (const TavFilterIdentity* filter : TavFilterCatalog::menuRows()) {
+        const TavFilterMenuPlace& place = filter->menu;
+        if (title == QLatin1String(place.key)) return sessionmenus::menuTextOrTitle(place.key, place.title).remove(sessionmenus::kEllipsis);
     }
     return title;
 }

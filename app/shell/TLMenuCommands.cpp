@@ -1,5 +1,7 @@
 #include "app/shell/TLMenuCommands.h"
 
+#include "engine/adjustments/TavAdjustmentKind.h"
+
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "model/documentmodel/TLDocumentController.h"
@@ -315,72 +317,6 @@ constexpr TLImageMenuCommand kLayerStateCommands[] = {
     {"autosetPerspectiveGrid", "Attach Perspective Grid", imageCan<&TavImageHelpers::canEnableDisableAutosetPerspectiveGrid>,
      onImage<&TavImageHelpers::enableDisableAutosetPerspectiveGrid>, 0, false, nullptr, imageCan<&TavImageHelpers::canDisableAutosetPerspectiveGrid>},
 };
-
-constexpr TLAdjustmentMenuCommand kAdjustmentCommands[] = {
-    {"TavBriConAdjustment", "adjustBrightnessContrast", "newBrightnessContrastAdjustmentLayer", "Brightness/Contrast..."},
-    {"TavHueSaturationAdjustment", "adjustHueSaturation", "newHueSaturationAdjustmentLayer", "Hue/Saturation..."},
-    {"TavVibranceAdjustment", "adjustVibrance", "newVibranceAdjustmentLayer", "Vibrance..."},
-    {"TavExposureGammaAdjustment", "adjustExposureGamma", "newExposureGammaAdjustmentLayer", "Exposure/Gamma..."},
-    {"TavShadowsHighlightsAdjustment", "adjustShadowsHighlights", "newShadowsHighlightsAdjustmentLayer", "Shadows/Highlights..."},
-    {"TavTemperatureTintAdjustment", "adjustTemperatureTint", "newTemperatureTintAdjustmentLayer", "Temperature/Tint..."},
-    {"TavLevelsAdjustment", "adjustLevels", "newLevelsAdjustmentLayer", "Levels...", true},
-    {"TavCurvesAdjustment", "adjustCurves", "newCurvesAdjustmentLayer", "Curves..."},
-    {"TavColorBalanceAdjustment", "adjustColorBalance", "newColorBalanceAdjustmentLayer", "Color Balance..."},
-    {"TavSelectiveColorAdjustment", "adjustSelectiveColor", "newSelectiveColorAdjustmentLayer", "Selective Color..."},
-    {"TavSelectiveHSLAdjustment", "adjustSelectiveHSL", "newSelectiveHSLAdjustmentLayer", "Selective HSL..."},
-    {"TavBlackAndWhiteAdjustment", "adjustBlackAndWhite", "newBlackAndWhiteAdjustmentLayer", "Black & White...", true},
-    {"TavGradientMapAdjustment", "adjustGradientMap", "newGradientMapAdjustmentLayer", "Gradient Map..."},
-    {"TavInvertAdjustment", "adjustInvert", "newInvertAdjustmentLayer", "Invert"},
-    {"TavPosterizeAdjustment", "adjustPosterize", "newPosterizeAdjustmentLayer", "Posterize..."},
-    {"TavThresholdAdjustment", "adjustThreshold", "newThresholdAdjustmentLayer", "Threshold..."},
-    {"TavColorToTransparencyAdjustment", "adjustColorToTransparency", nullptr, "Color to Transparency..."},
-    {"TavAutoContrastAdjustment", "adjustAutoContrast", nullptr, "Auto Contrast", true},
-    {"TavAutoLevelsAdjustment", "adjustAutoLevels", nullptr, "Auto Levels"},
-    {"TavAutoSaturationAdjustment", "adjustAutoSaturation", nullptr, "Auto Saturation"},
-    {"TavAutoLightnessAdjustment", "adjustAutoLightness", nullptr, "Auto Lightness"},
-};
-
-constexpr TLFilterMenuCommand kFilterCommands[] = {
-    {"filterBlurClicked", "TavBlurSimpleFilter", "Blur", "Blur", "Blur"},
-    {"filterGaussianBlurClicked", "TavGaussianBlurFilter", "GaussianBlur", "Gaussian Blur...", "Blur"},
-    {"filterBoxBlurClicked", "TavBoxBlurFilter", "BoxBlur", "Box Blur...", "Blur"},
-    {"filterSurfaceBlurClicked", "TavSurfaceBlurFilter", "SurfaceBlur", "Surface Blur...", "Blur"},
-    {"filterZoomBlurClicked", "TavZoomBlurFilter", "ZoomBlur", "Zoom Blur...", "Blur"},
-    {"filterRadialBlurClicked", "TavRadialBlurFilter", "RadialBlur", "Radial Blur...", "Blur"},
-    {"filterMotionBlurClicked", "TavMotionBlurFilter", "MotionBlur", "Motion Blur...", "Blur"},
-    {"filterPixelizeClicked", "TavPixelizeFilter", "Pixelize", "Pixelize...", "Blur"},
-    {"filterDepthOfFieldClicked", "TavDepthOfFieldFilter", "DepthOfField", "Depth of Field...", "Blur"},
-    {"filterMedianClicked", "TavMedianFilter", "Median", "Median...", "Blur"},
-    {"filterSharpenClicked", "TavSharpenFilter", "SharpenAdvanced", "Sharpen...", "Sharpen"},
-    {"filterSimpleSharpenClicked", "TavSharpenSimpleFilter", "SharpenSimple", "Sharpen", "Sharpen"},
-    {"filterUnsharpMaskClicked", "TavUnsharpMaskFilter", "UnsharpMask", "Unsharp Mask...", "Sharpen"},
-    {"filterHighPassClicked", "TavHighPassFilter", "HighPass", "High Pass...", "Sharpen"},
-    {"filterEdgeDetectSimpleClicked", "TavEdgeDetectSimpleFilter", "EdgeDetectSimple", "Find Edges", "Sharpen"},
-    {"filterEdgeDetectClicked", "TavEdgeDetectFilter", "EdgeDetect", "Edge Detect...", "Sharpen"},
-    {"filterTwirlClicked", "TavTwirlFilter", "Twirl", "Twirl...", "Distort"},
-    {"filterPinchClicked", "TavPinchFilter", "Pinch", "Pinch...", "Distort"},
-    {"filterCircleWavesClicked", "TavCircleWavesFilter", "CircleWaves", "Circle Waves...", "Distort"},
-    {"filterPolarCoordinatesClicked", "TavPolarCoordinatesFilter", "PolarCoordinates", "Polar Coordinates...", "Distort"},
-    {"filterOffsetClicked", "TavOffsetFilter", "Offset", "Offset...", "Distort"},
-    {"filterAddNoiseClicked", "TavAddNoiseFilter", "AddNoise", "Add Noise...", "Noise"},
-    {"filterDenoiseClicked", "TavDenoiseFilter", "DenoiseAdvanced", "Reduce Noise...", "Noise"},
-    {"filterFastDenoiseClicked", "TavFastDenoiseFilter", "Denoise", "Denoise...", "Noise"},
-    {"filterDiffuseClicked", "TavDiffuseFilter", "Diffuse", "Diffuse...", "Stylize"},
-    {"filterEmbossClicked", "TavEmbossFilter", "Emboss", "Emboss...", "Stylize"},
-    {"filterBumpmapClicked", "TavBumpmapFilter", "Bumpmap", "Bump Map...", "Stylize"},
-    {"filterWindClicked", "TavWindFilter", "Wind", "Wind...", "Stylize"},
-    {"filterChromaticAberrationClicked", "TavChromaticAberrationFilter", "ChromaticAberration", "Chromatic Aberration...", "Stylize"},
-    {"filterHalftoneClicked", "TavHalftoneFilter", "Halftone", "Halftone...", "Stylize"},
-    {"filterBloomClicked", "TavBloomFilter", "Bloom", "Bloom...", "Stylize"},
-    {"filterStripesClicked", "TavStripesFilter", "Stripes", "Stripes...", "Render"},
-    {"filterCheckerboardClicked", "TavCheckerboardFilter", "Checkerboard", "Checkerboard...", "Render"},
-    {"filterVignetteClicked", "TavVignetteFilter", "Vignette", "Vignette...", "Render"},
-    {"filterPatternizeClicked", "TavPatternizeFilter", "Pattern", "Pattern...", "Render"},
-    {"filterPerlinClicked", "TavPerlinFilter", "PerlinNoise", "Perlin Noise...", "Render"},
-    {"filterCloudsClicked", "TavCloudsFilter", "Clouds", "Clouds...", "Render"},
-    {"filterLightingClicked", "TavLightingFilter", "Lighting", "Lighting...", "Render"},
-    {"filterSeamlessPatternClicked", "TavSeamlessPatternFilter", "SeamlessPattern", "Seamless Pattern...", "Render"},
-};
 }  // namespace
 
 std::span<const TLImageMenuCommand> menu_commands::editMenuCommands() { return kEditCommands; }
@@ -395,5 +331,14 @@ std::span<const TLImageMenuCommand> menu_commands::layerVisibilityCommands() { r
 std::span<const TLImageMenuCommand> menu_commands::layerMaskCommands() { return kLayerMaskCommands; }
 std::span<const TLImageMenuCommand> menu_commands::layerEffectsCommands() { return kLayerEffectsCommands; }
 std::span<const TLImageMenuCommand> menu_commands::layerStateCommands() { return kLayerStateCommands; }
-std::span<const TLAdjustmentMenuCommand> menu_commands::adjustmentMenuCommands() { return kAdjustmentCommands; }
-std::span<const TLFilterMenuCommand> menu_commands::filterMenuCommands() { return kFilterCommands; }
+
+QString menu_commands::quickAdjustmentAction(const TavAdjustmentIdentity& kind)
+{
+    return QStringLiteral("adjust") + QLatin1String(kind.menu.actionStem);
+}
+
+QString menu_commands::adjustmentLayerAction(const TavAdjustmentIdentity& kind)
+{
+    if (!kind.type) return {};
+    return QStringLiteral("new") + QLatin1String(kind.menu.actionStem) + QStringLiteral("AdjustmentLayer");
+}

@@ -9,6 +9,7 @@
 #include <span>
 
 class TavImage3;
+struct TavAdjustmentIdentity;
 
 struct TLImageMenuCommand {
     const char* action;
@@ -46,31 +47,8 @@ std::span<const TLImageMenuCommand> layerVisibilityCommands();
 std::span<const TLImageMenuCommand> layerMaskCommands();
 std::span<const TLImageMenuCommand> layerEffectsCommands();
 std::span<const TLImageMenuCommand> layerStateCommands();
-}  // namespace menu_commands
-
-// A row of the adjustment commands: the adjustment class both commands start, the quick
-// adjustment's action and, for a kind that is also an adjustment layer, the new layer's action.
-struct TLAdjustmentMenuCommand {
-    const char* className;
-    const char* quickAction;
-    // Null for a kind offered only as a quick adjustment.
-    const char* layerAction;
-    // Key of the "Menu" table; the default text is the English title.
-    const char* title;
-    bool startsGroup = false;
-};
-
-// A row of the Filter menu: the action, the filter class it starts, its "Menu" key (the name the
-// filter tool gives the last filter), the English text and the submenu it sits in.
-struct TLFilterMenuCommand {
-    const char* action;
-    const char* className;
-    const char* menuKey;
-    const char* title;
-    const char* group;
-};
-
-namespace menu_commands {
-std::span<const TLAdjustmentMenuCommand> adjustmentMenuCommands();
-std::span<const TLFilterMenuCommand> filterMenuCommands();
+// The Adjustments menu's actions of a kind (its place in TavAdjustmentIdentity): the quick
+// adjustment's, and the new layer's for a kind that can be a layer (none for another).
+QString quickAdjustmentAction(const TavAdjustmentIdentity& kind);
+QString adjustmentLayerAction(const TavAdjustmentIdentity& kind);
 }  // namespace menu_commands

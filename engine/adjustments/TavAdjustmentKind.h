@@ -8,7 +8,8 @@
 //   };
 //
 // and registered from its file with registerAdjustmentKind<T>(): by class name for the commands,
-// and by its layer type, when it has one, for documents. A kind with parameters lists them as
+// by its layer type, when it has one, for documents, and into the catalog the Adjustments menu
+// reads. A kind with parameters lists them as
 //
 //       static constexpr TavAdjustmentParameter kParameters[]{adjustmentparameter::percent("vibrance", "Vibrance")};
 //
@@ -19,6 +20,21 @@
 #include "engine/adjustments/TavAdjustmentParameters.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "platform/TavLocalization.h"
+
+#include <vector>
+
+// Where a kind sits in the Adjustments menu.
+struct TavAdjustmentMenuPlace {
+    // The position among the menu's items: smaller comes first.
+    int order = 0;
+    // What names its actions: "adjust<stem>" starts the quick adjustment and, for a kind that can
+    // be a layer, "new<stem>AdjustmentLayer" adds the layer.
+    const char* actionStem = nullptr;
+    // Key of the "Menu" table; the default text is the English title.
+    const char* title = nullptr;
+    // A separator comes before the item.
+    bool startsGroup = false;
+};
 
 struct TavAdjustmentIdentity {
     const char* className;
@@ -32,6 +48,15 @@ struct TavAdjustmentIdentity {
     // The named application image of its layer thumbnail; null for none.
     const char* thumbnailName;
     const char* operationClass;
+    TavAdjustmentMenuPlace menu = {};
+};
+
+// The kinds registerAdjustmentKind has entered, for the Adjustments menu.
+class TavAdjustmentCatalog {
+public:
+    static bool add(const TavAdjustmentIdentity& identity);
+    // In menu order.
+    static std::vector<const TavAdjustmentIdentity*> menuRows();
 };
 
 template<class Kind>
@@ -89,6 +114,7 @@ template<class Kind>
 bool registerAdjustmentKind()
 {
     const TavAdjustmentIdentity& identity = Kind::kIdentity;
+    TavAdjustmentCatalog::add(identity);
     TavEditableAdjustment::registerAdjustmentClass(
         QString::fromLatin1(identity.className), [](const TavMerger::ImagePtr& image, const TavMerger::Ptr& merger) -> TavMerger::Ptr {
             if (!merger) return TavMerger::createWithImage<Kind>(image);

@@ -7,27 +7,31 @@
 class TavAutoContrastAdjustment : public TavAdjustmentKind<TavAutoContrastAdjustment> {
 public:
     static constexpr TavAdjustmentIdentity kIdentity{"TavAutoContrastAdjustment", nullptr, "Auto Contrast", true, nullptr, nullptr,
-                                                     "TavAutoContrastOperation"};
+                                                     "TavAutoContrastOperation",
+                                                     {180, "AutoContrast", "Auto Contrast", true}};
     bool singleStorageProcessing() const override { return true; }
 };
 
 class TavAutoLevelsAdjustment : public TavAdjustmentKind<TavAutoLevelsAdjustment> {
 public:
     static constexpr TavAdjustmentIdentity kIdentity{"TavAutoLevelsAdjustment", nullptr, "Auto Levels", true, nullptr, nullptr,
-                                                     "TavAutoLevelsOperation"};
+                                                     "TavAutoLevelsOperation",
+                                                     {190, "AutoLevels", "Auto Levels"}};
     bool singleStorageProcessing() const override { return true; }
 };
 
 class TavAutoLightnessAdjustment : public TavAdjustmentKind<TavAutoLightnessAdjustment> {
 public:
     static constexpr TavAdjustmentIdentity kIdentity{"TavAutoLightnessAdjustment", nullptr, "Auto Lightness", true, nullptr, nullptr,
-                                                     "TavAutoLightnessOperation"};
+                                                     "TavAutoLightnessOperation",
+                                                     {210, "AutoLightness", "Auto Lightness"}};
     bool singleStorageProcessing() const override { return true; }
 };
 
 class TavAutoSaturationAdjustment : public TavAdjustmentKind<TavAutoSaturationAdjustment> {
 public:
     static constexpr TavAdjustmentIdentity kIdentity{"TavAutoSaturationAdjustment", nullptr, "Auto Saturation", true, nullptr, nullptr,
-                                                     "TavAutoSaturationOperation"};
+                                                     "TavAutoSaturationOperation",
+                                                     {200, "AutoSaturation", "Auto Saturation"}};
     bool singleStorageProcessing() const override { return true; }
 };

@@ -14,7 +14,8 @@ public:
     using CurveMultiPtr = std::shared_ptr<TavCurveMultiPresetItem>;
 
     static constexpr TavAdjustmentIdentity kIdentity{"TavCurvesAdjustment", "curves", "Curves", false, "TLCurvesAdjustmentController",
-                                                     "AdjCurves", "TavCurvesOperation"};
+                                                     "AdjCurves", "TavCurvesOperation",
+                                                     {80, "Curves", "Curves..."}};
     // "channel" chooses the curve the window shows and edits, curve channel − 1. Its maximum here
     // is that of a quick adjustment; an adjustment layer offers no alpha curve.
     static constexpr TavAdjustmentParameter kParameters[]{

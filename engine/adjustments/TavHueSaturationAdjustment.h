@@ -23,7 +23,8 @@ public:
     static constexpr TavAdjustmentIdentity kIdentity{"TavHueSaturationAdjustment",        "hue-saturation",
                                                      "HueSaturation",                     false,
                                                      "TLHueSaturationAdjustmentController", "AdjHueSaturation",
-                                                     "TavHueSaturationOperation"};
+                                                     "TavHueSaturationOperation",
+                                                     {20, "HueSaturation", "Hue/Saturation..."}};
     // The type string older documents store the kind under; written back as the one above.
     static constexpr const char* kLegacyType = "huesaturation";
 

@@ -8,7 +8,8 @@
 class TavLevelsAdjustment : public TavAdjustmentKind<TavLevelsAdjustment> {
 public:
     static constexpr TavAdjustmentIdentity kIdentity{"TavLevelsAdjustment", "levels", "Levels", false, "TLLevelsAdjustmentController",
-                                                     "AdjLevels", "TavLevelsOperation"};
+                                                     "AdjLevels", "TavLevelsOperation",
+                                                     {70, "Levels", "Levels...", true}};
     // "channel" chooses the group of five the window shows. Its maximum here is that of a quick
     // adjustment; an adjustment layer offers one channel less, for it has no alpha group.
     static constexpr TavAdjustmentParameter kParameters[]{

@@ -3,6 +3,7 @@
 #include "engine/gpu/TavOperation2.h"
 #include "engine/image/TavImage3.h"
 #include "engine/image/geometry/TavImageGeometry.h"
+#include "engine/presets/TavPresetTool.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/values/TavColorPresetItem.h"
 #include "engine/values/TavGradientPresetItem.h"

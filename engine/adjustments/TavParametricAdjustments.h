@@ -9,7 +9,8 @@
 class TavBriConAdjustment : public TavAdjustmentKind<TavBriConAdjustment> {
 public:
     static constexpr TavAdjustmentIdentity kIdentity{"TavBriConAdjustment", "brightness-contrast", "BrightnessContrast", false,
-                                                     "TLBrightnessContrastAdjustmentController", "AdjBrightnessContrast", "TavBriConOperation"};
+                                                     "TLBrightnessContrastAdjustmentController", "AdjBrightnessContrast", "TavBriConOperation",
+                                                     {10, "BrightnessContrast", "Brightness/Contrast..."}};
     static constexpr TavAdjustmentParameter kParameters[]{
         adjustmentparameter::percent("brightness", "Brightness"),
         adjustmentparameter::percent("contrast", "Contrast"),
@@ -20,7 +21,8 @@ public:
 class TavExposureGammaAdjustment : public TavAdjustmentKind<TavExposureGammaAdjustment> {
 public:
     static constexpr TavAdjustmentIdentity kIdentity{"TavExposureGammaAdjustment", "exposure-gamma", "ExposureGamma", false,
-                                                     "TLExposureGammaAdjustmentController", "AdjExposureGamma", "TavExposureGammaOperation"};
+                                                     "TLExposureGammaAdjustmentController", "AdjExposureGamma", "TavExposureGammaOperation",
+                                                     {40, "ExposureGamma", "Exposure/Gamma..."}};
     static constexpr TavAdjustmentParameter kParameters[]{
         {"exposure", "Exposure", -2, 2, 0, 0.1f, TavParameterConversion::Float, true, 1},
         adjustmentparameter::tenths("gamma", "Gamma", 0.1f, 1),
@@ -34,7 +36,8 @@ public:
     static constexpr TavAdjustmentIdentity kIdentity{"TavShadowsHighlightsAdjustment",        "shadows-highlights",
                                                      "ShadowsHighlights",                     false,
                                                      "TLShadowsHighlightsAdjustmentController", "AdjShadowsHighlights",
-                                                     "TavShadowsHighlightsOperation"};
+                                                     "TavShadowsHighlightsOperation",
+                                                     {50, "ShadowsHighlights", "Shadows/Highlights..."}};
     static constexpr TavAdjustmentParameter kParameters[]{
         adjustmentparameter::percent("shadows", "Shadows"),
         adjustmentparameter::percent("highlights", "Highlights"),
@@ -44,14 +47,16 @@ public:
 class TavVibranceAdjustment : public TavAdjustmentKind<TavVibranceAdjustment> {
 public:
     static constexpr TavAdjustmentIdentity kIdentity{"TavVibranceAdjustment", "vibrance", "Vibrance", false,
-                                                     "TLVibranceAdjustmentController", "AdjVibrance", "TavVibranceOperation"};
+                                                     "TLVibranceAdjustmentController", "AdjVibrance", "TavVibranceOperation",
+                                                     {30, "Vibrance", "Vibrance..."}};
     static constexpr TavAdjustmentParameter kParameters[]{adjustmentparameter::percent("vibrance", "Vibrance")};
 };
 
 class TavColorBalanceAdjustment : public TavAdjustmentKind<TavColorBalanceAdjustment> {
 public:
     static constexpr TavAdjustmentIdentity kIdentity{"TavColorBalanceAdjustment", "color-balance", "ColorBalance", false,
-                                                     "TLColorBalanceAdjustmentController", "AdjColorBalance", "TavColorBalanceOperation"};
+                                                     "TLColorBalanceAdjustmentController", "AdjColorBalance", "TavColorBalanceOperation",
+                                                     {90, "ColorBalance", "Color Balance..."}};
     static constexpr TavAdjustmentParameter kParameters[]{
         // Which tone range's three values the window shows; the list's fourth range, all, lies
         // beyond the limits.
@@ -74,7 +79,8 @@ public:
     static constexpr TavAdjustmentIdentity kIdentity{"TavTemperatureTintAdjustment",        "temperature-tint",
                                                      "TemperatureTint",                     false,
                                                      "TLTemperatureTintAdjustmentController", "AdjTemperatureTint",
-                                                     "TavTemperatureTintOperation"};
+                                                     "TavTemperatureTintOperation",
+                                                     {60, "TemperatureTint", "Temperature/Tint..."}};
     static constexpr TavAdjustmentParameter kParameters[]{
         adjustmentparameter::percent("temperature", "Temperature"),
         adjustmentparameter::percent("tint", "tint"),
@@ -86,7 +92,8 @@ public:
 class TavBlackAndWhiteAdjustment : public TavAdjustmentKind<TavBlackAndWhiteAdjustment> {
 public:
     static constexpr TavAdjustmentIdentity kIdentity{"TavBlackAndWhiteAdjustment", "black-and-white", "BlackAndWhite", false,
-                                                     "TLBlackAndWhiteAdjustmentController", "AdjBlackAndWhite", "TavBlackAndWhiteOperation"};
+                                                     "TLBlackAndWhiteAdjustmentController", "AdjBlackAndWhite", "TavBlackAndWhiteOperation",
+                                                     {120, "BlackAndWhite", "Black & White...", true}};
     static constexpr TavAdjustmentParameter kParameters[]{
         adjustmentparameter::onOff("tint", "Tint"),
         {"method", "Method", 1, 5, 1, 0, TavParameterConversion::Integer, false, -1, "grayscaleMethodsPresetContainer",
@@ -112,13 +119,15 @@ private:
 
 class TavInvertAdjustment : public TavAdjustmentKind<TavInvertAdjustment> {
 public:
-    static constexpr TavAdjustmentIdentity kIdentity{"TavInvertAdjustment", "invert", "Invert", false, nullptr, "AdjInvert", "TavInvertOperation"};
+    static constexpr TavAdjustmentIdentity kIdentity{"TavInvertAdjustment", "invert", "Invert", false, nullptr, "AdjInvert", "TavInvertOperation",
+                                                     {140, "Invert", "Invert"}};
 };
 
 class TavPosterizeAdjustment : public TavAdjustmentKind<TavPosterizeAdjustment> {
 public:
     static constexpr TavAdjustmentIdentity kIdentity{"TavPosterizeAdjustment", "posterize", "Posterize", false,
-                                                     "TLPosterizeAdjustmentController", "AdjPosterize", "TavPosterizeOperation"};
+                                                     "TLPosterizeAdjustmentController", "AdjPosterize", "TavPosterizeOperation",
+                                                     {150, "Posterize", "Posterize..."}};
     static constexpr TavAdjustmentParameter kParameters[]{{"levels", "Levels", 2, 255, 2, 1, TavParameterConversion::Integer}};
     // The levels, and no posterising of alpha.
     void updateOperationsParameters() override;
@@ -127,7 +136,8 @@ public:
 class TavThresholdAdjustment : public TavAdjustmentKind<TavThresholdAdjustment> {
 public:
     static constexpr TavAdjustmentIdentity kIdentity{"TavThresholdAdjustment", "threshold", "Threshold", false,
-                                                     "TLThresholdAdjustmentController", "AdjThreshold", "TavThresholdOperation"};
+                                                     "TLThresholdAdjustmentController", "AdjThreshold", "TavThresholdOperation",
+                                                     {160, "Threshold", "Threshold..."}};
     static constexpr TavAdjustmentParameter kParameters[]{{"level", "Level", 1, 255, 127, 1, TavParameterConversion::Integer}};
     // The level, and no thresholding of alpha.
     void updateOperationsParameters() override;
@@ -138,7 +148,8 @@ public:
 class TavGradientMapAdjustment : public TavAdjustmentKind<TavGradientMapAdjustment> {
 public:
     static constexpr TavAdjustmentIdentity kIdentity{"TavGradientMapAdjustment", "gradient-map", "GradientMap", false,
-                                                     "TLGradientMapAdjustmentController", "AdjGradientMap", "TavGradientMapOperation"};
+                                                     "TLGradientMapAdjustmentController", "AdjGradientMap", "TavGradientMapOperation",
+                                                     {130, "GradientMap", "Gradient Map..."}};
     static constexpr TavAdjustmentParameter kParameters[]{
         adjustmentparameter::onOff("invert", "Invert"),
         adjustmentparameter::onOff("dither", "Dither"),
@@ -154,7 +165,8 @@ public:
 class TavColorToTransparencyAdjustment : public TavAdjustmentKind<TavColorToTransparencyAdjustment> {
 public:
     static constexpr TavAdjustmentIdentity kIdentity{"TavColorToTransparencyAdjustment", nullptr, "ColorToTransparency", false,
-                                                     "TLColorToTransparencyAdjustmentController", nullptr, "TavColTranspOperation"};
+                                                     "TLColorToTransparencyAdjustmentController", nullptr, "TavColTranspOperation",
+                                                     {170, "ColorToTransparency", "Color to Transparency..."}};
     bool needsColor() const override { return true; }
     void updateOperationsParameters() override;
     // Every value and the colour back to their defaults, announced; the active tool shows the

@@ -14,7 +14,8 @@ public:
     static constexpr TavAdjustmentIdentity kIdentity{"TavSelectiveColorAdjustment",        "selective-color",
                                                      "SelectiveColor",                     false,
                                                      "TLSelectiveColorAdjustmentController", "AdjSelectiveColor",
-                                                     "TavSelectiveColorOperation"};
+                                                     "TavSelectiveColorOperation",
+                                                     {100, "SelectiveColor", "Selective Color..."}};
     static constexpr auto kParameters = adjustmentparameter::joined(
         std::array{colorrange::chooser(1)},
         colorrange::inks(1, "masterRedCyan", "masterGreenMagenta", "masterBlueYellow", "masterWhiteBlack"),
@@ -40,7 +41,8 @@ public:
 class TavSelectiveHSLAdjustment : public TavAdjustmentKind<TavSelectiveHSLAdjustment> {
 public:
     static constexpr TavAdjustmentIdentity kIdentity{"TavSelectiveHSLAdjustment", "selective-hsl", "SelectiveHSL", false,
-                                                     "TLSelectiveHSLAdjustmentController", "AdjSelectiveHSL", "TavSelectiveHSLOperation"};
+                                                     "TLSelectiveHSLAdjustmentController", "AdjSelectiveHSL", "TavSelectiveHSLOperation",
+                                                     {110, "SelectiveHSL", "Selective HSL..."}};
     static constexpr auto kParameters = adjustmentparameter::joined(std::array{colorrange::chooser(2)}, colorrange::kHSLOfRanges);
 
     // The 27 values, then the range, each announced.

@@ -1,13 +1,18 @@
 #include "engine/filters/TavFilterable.h"
 
+#include "engine/filters/TavFilterCatalog.h"
+
 #include "engine/gpu/TavMaskMonoInvertedOperation.h"
 #include "engine/gpu/TavMaskMonoOperation.h"
 #include "engine/gpu/TavMaskTopOperation.h"
 #include "engine/gpu/TavNode3.h"
+#include "engine/gpu/TavOperationRegistry.h"
 #include "engine/gpu/TavPassthroughOperation.h"
 #include "engine/gpu/TavProcessingImage.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/gpu/TavSumMergeOperation.h"
+#include "engine/kernels/TavKernelParameters.h"
+#include "engine/layers/TavLayerImage.h"
 #include "engine/layers/TavCanvasRequests.h"
 #include "engine/layers/TavLoadContentMerger.h"
 #include "engine/layers/TavSelectable.h"
@@ -58,6 +63,12 @@ void TavFilterable::initWithImageMerger(const ImagePtr& image, const Ptr& merger
         [weak = std::weak_ptr<TavFilterable>(std::static_pointer_cast<TavFilterable>(self()))](const TavNotification& notification) {
             if (const auto filter = weak.lock()) filter->presetItemChanged(notification);
         });
+    if (const QString operation = filterOperationClass(); !operation.isEmpty()) {
+        auto node = TavNode3::createNode();
+        node->setOperation(TavOperationRegistry::createRequiredOperationWithName(operation));
+        node->setName(filterNodeName());
+        addFilterNode(node);
+    }
 }
 
 std::shared_ptr<TavLoadContentMerger> TavFilterable::merger() const { return m_merger.lock(); }
@@ -284,6 +295,14 @@ void TavFilterable::rememberObjects()
         if (needs.at(slot)) properties()->rememberObjectForName(colorSlotName(slot));
 }
 
+void TavFilterable::writeDocumentSize(TavOperation2& operation) const
+{
+    const auto document = image();
+    const TavSize size = document ? document->size() : TavSize();
+    operation.setParameterForName(int(size.width), QLatin1String(TavKernelParameters::kImageWidth));
+    operation.setParameterForName(int(size.height), QLatin1String(TavKernelParameters::kImageHeight));
+}
+
 void TavFilterable::reset()
 {
     // What the image's resetFilter does for the running filter: only while it runs.
@@ -327,76 +346,7 @@ void TavFilterable::cleanup()
 
 // ---- Filter table ---------------------------------------------------------------------------
 
-namespace {
-
-struct FilterTableRow {
-    int tag;
-    const char* title;
-    const char* uniqId;
-};
-
-// The Filters menu in its order, grouped by hundreds: blur, sharpen, edges, distort, noise and
-// stylize, render. Rows 2406 and 2503 keep their menu places though no class of theirs exists.
-constexpr std::array<FilterTableRow, 38> kFilterTable{{
-    {2000, "Blur", "TavBlurSimpleFilter"},
-    {2001, "GaussianBlur", "TavGaussianBlurFilter"},
-    {2002, "BoxBlur", "TavBoxBlurFilter"},
-    {2003, "ZoomBlur", "TavZoomBlurFilter"},
-    {2004, "RadialBlur", "TavRadialBlurFilter"},
-    {2005, "MotionBlur", "TavMotionBlurFilter"},
-    {2006, "Pixelize", "TavPixelizeFilter"},
-    {2007, "SurfaceBlur", "TavSurfaceBlurFilter"},
-    {2008, "DepthOfField", "TavDepthOfFieldFilter"},
-    {2009, "Median", "TavMedianFilter"},
-    {2100, "SharpenAdvanced", "TavSharpenFilter"},
-    {2101, "UnsharpMask", "TavUnsharpMaskFilter"},
-    {2102, "SharpenSimple", "TavSharpenSimpleFilter"},
-    {2103, "HighPass", "TavHighPassFilter"},
-    {2200, "EdgeDetectSimple", "TavEdgeDetectSimpleFilter"},
-    {2201, "EdgeDetect", "TavEdgeDetectFilter"},
-    {2300, "Twirl", "TavTwirlFilter"},
-    {2301, "Pinch", "TavPinchFilter"},
-    {2302, "CircleWaves", "TavCircleWavesFilter"},
-    {2303, "PolarCoordinates", "TavPolarCoordinatesFilter"},
-    {2304, "Offset", "TavOffsetFilter"},
-    {2400, "AddNoise", "TavAddNoiseFilter"},
-    {2401, "Denoise", "TavFastDenoiseFilter"},
-    {2402, "Diffuse", "TavDiffuseFilter"},
-    {2403, "Emboss", "TavEmbossFilter"},
-    {2404, "Bumpmap", "TavBumpmapFilter"},
-    {2405, "Wind", "TavWindFilter"},
-    {2406, "ChromaticAberration", "TavChromaticAberrationFilter"},
-    {2407, "Halftone", "TavHalftoneFilter"},
-    {2408, "Bloom", "TavBloomFilter"},
-    {2500, "Stripes", "TavStripesFilter"},
-    {2501, "Checkerboard", "TavCheckerboardFilter"},
-    {2502, "Vignette", "TavVignetteFilter"},
-    {2503, "Pattern", "TavPatternizeFilter"},
-    {2504, "PerlinNoise", "TavPerlinFilter"},
-    {2505, "Clouds", "TavCloudsFilter"},
-    {2506, "Lighting", "TavLightingFilter"},
-    {2507, "SeamlessPattern", "TavSeamlessPatternFilter"},
-}};
-
-constexpr bool tagsAscendUniquely()
-{
-    for (size_t i = 1; i < kFilterTable.size(); ++i)
-        if (kFilterTable[i].tag <= kFilterTable[i - 1].tag) return false;
-    return true;
-}
-static_assert(tagsAscendUniquely(), "filter tags are unique and in menu order");
-
-}  // namespace
-
-QList<QVariantMap> TavFilterable::getAllDicts()
-{
-    QList<QVariantMap> rows;
-    rows.reserve(qsizetype(kFilterTable.size()));
-    for (const FilterTableRow& row : kFilterTable)
-        rows.append({{QStringLiteral("tag"), row.tag}, {QStringLiteral("title"), QString::fromLatin1(row.title)},
-                     {QStringLiteral("uniqId"), QString::fromLatin1(row.uniqId)}});
-    return rows;
-}
+QList<QVariantMap> TavFilterable::getAllDicts() { return TavFilterCatalog::tableRows(); }
 
 bool TavFilterable::isFilterClassAvailable(const QString& className) { return bool(TavLayerFilters::factoryForName(className)); }
 

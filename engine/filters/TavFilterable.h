@@ -7,9 +7,9 @@
 // renders the same nodes at full resolution and swaps the result into the layer as one undo
 // step titled with the filter's name (TavFilterableApply.cpp).
 //
-// A subclass adds its node(s) in its initialiser (after the base's), its parameters in
-// buildProperties (after the base's) and writes them into its operations in
-// updateOperationsParameters (after the base's). The filter keeps its layer weakly: the layer
+// A subclass is declared through TavFilterKind (TavFilterKind.h): its identity names its node's
+// operation and its parameter rows give its properties and operation values. Anything else it adds
+// in its initialiser, buildProperties and updateOperationsParameters, each after the base's. The filter keeps its layer weakly: the layer
 // owns the filter. Main thread only.
 
 #include "engine/layers/TavFilterOverlay.h"
@@ -21,9 +21,11 @@
 #include <QVariantMap>
 
 #include <array>
+#include <span>
 #include <deque>
 
 class TavLoadContentMerger;
+struct TavFilterParameter;
 class TavObserver;
 class TavNotification;
 class TavPropertyObject;
@@ -58,6 +60,10 @@ public:
     // The class of the filter's window; none for a filter without one. Throws for a filter that
     // does not say.
     virtual QString controllerName() const;
+    // The operation class of the node the base makes for the filter, and the node's name; none
+    // for a filter that makes its nodes itself.
+    virtual QString filterOperationClass() const { return {}; }
+    virtual QString filterNodeName() const { return {}; }
     virtual bool hasEditingPreview() const { return true; }
     virtual bool singleStorageProcessing() const { return false; }
     // A document rectangle the filter processes as one RAM buffer; null for none.
@@ -139,6 +145,8 @@ public:
     bool needsAnyColor() const;
     // Remembers the colour of every slot the filter uses for the rest of the run.
     void rememberObjects();
+    // The document's size as the kernels' "imageWidth" and "imageHeight" (0 without a document).
+    void writeDocumentSize(TavOperation2& operation) const;
     // The "reset" action: asks the image to put every parameter back while the filter runs.
     void reset();
     void presetItemChanged(const TavNotification& notification);
@@ -160,8 +168,7 @@ public:
     void applyFilterToTiledBuffer(const std::shared_ptr<TavTiledBuffer>& buffer) override;
     void applyFilterToTiledBufferDestBuffer(TavTiledBuffer& source, TavTiledBuffer& destination);
 
-    // The filter table: the 38 filters of the Filters menu in menu order, each row with "tag",
-    // "title" (its key in the "Menu" table) and "uniqId" (the class name). A new copy each call.
+    // The filter table (TavFilterCatalog::tableRows).
     static QList<QVariantMap> getAllDicts();
     // Whether a filter class of the name exists: two rows of the table name classes that do not,
     // and their menu commands are disabled.
@@ -175,9 +182,16 @@ public:
 
 protected:
     TavFilterable() = default;
-    // Subclasses make their nodes after calling this.
+    // Builds the properties, then makes the node of the filter's operation class, if it names
+    // one; subclasses make further nodes after calling this.
     virtual void initWithImageMerger(const ImagePtr& image, const Ptr& merger);
     void buildProperties() override;
+    // The parameter rows the filter's properties and operation values come from; none by default.
+    virtual std::span<const TavFilterParameter> parameterRows() const { return {}; }
+    // Work before the properties are built: a random seed, a colour slot's starting colour.
+    virtual void prepareProperties() {}
+    // The properties a filter builds in code, after those of its parameter rows; none by default.
+    virtual void addPropertiesAfterRows() {}
     // A node of the filter's own, named, running a new operation of the class.
     static NodePtr createNodeWithNameOperation(const QString& name, OperationFactory operation);
 

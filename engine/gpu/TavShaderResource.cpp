@@ -2,7 +2,9 @@
 
 #include "platform/TavException.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <map>
 #include <mutex>
@@ -10,9 +12,26 @@
 
 namespace {
 
+// The shaders travel at ":/<their folder in the tree>": the shared ones in engine/gpu/shaders,
+// each filter's next to its operation. A file is found by its name, wherever it sits.
+QString resourcePathOf(const char* fileName)
+{
+    static const std::map<QString, QString> paths = [] {
+        std::map<QString, QString> found;
+        QDirIterator files(QStringLiteral(":/engine"), {QStringLiteral("*.glsl")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            found.emplace(QFileInfo(path).fileName(), path);
+        }
+        return found;
+    }();
+    const auto path = paths.find(QLatin1String(fileName));
+    return path == paths.end() ? QString() : path->second;
+}
+
 QString readShaderFile(const char* fileName)
 {
-    QFile source(QStringLiteral(":/engine/gpu/shaders/") + QLatin1String(fileName));
+    QFile source(resourcePathOf(fileName));
     if (!source.open(QIODevice::ReadOnly))
         throw TavException("Missing shader", std::string("shader source not in the binary: ") + fileName);
     return QString::fromUtf8(source.readAll());

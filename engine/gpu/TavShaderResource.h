@@ -1,5 +1,6 @@
 #pragma once
-// Fragment shader sources that the binary carries as Qt resources under engine/gpu/shaders/.
+// Fragment shader sources that the binary carries as Qt resources: the shared ones under
+// engine/gpu/shaders/, each filter's beside its operation under engine/filters/<family>/.
 
 #include <QString>
 

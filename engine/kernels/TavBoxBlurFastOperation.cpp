@@ -12,8 +12,8 @@ namespace {
 const bool tavBoxBlurFastOperationRegistered =
     TavOperationRegistry::registerOperation<TavBoxBlurFastOperation>(QStringLiteral("TavBoxBlurFastOperation"));
 
-const QString kBoxFastRadius = QStringLiteral("radius");
-const QString kBoxFastHighestQuality = QStringLiteral("highestQuality");
+const QString kBoxFastRadius = QLatin1String(TavKernelParameters::kRadius);
+const QString kBoxFastHighestQuality = QLatin1String(TavKernelParameters::kHighestQuality);
 }  // namespace
 
 void TavBoxBlurFastOperation::init()
@@ -21,7 +21,7 @@ void TavBoxBlurFastOperation::init()
     addTextureUniforms();
     // Made with no radius, the kernel has one phase yet; its passes all read "phase".
     if (!uniforms().contains(QStringLiteral("phase"))) addUniform(QStringLiteral("phase"));
-    for (const char* name : {"radius", "unpackInput1", "highestQuality"}) addUniform(QLatin1String(name));
+    for (const char* name : {TavKernelParameters::kRadius, "unpackInput1", TavKernelParameters::kHighestQuality}) addUniform(QLatin1String(name));
     setGPUProgramWithFragmentShader(TavShaderResource::text("TavBoxBlurFastOperation.glsl"));
 }
 

@@ -7,10 +7,14 @@
 // four grid pixels around it. A radius of exactly 0 passes input 1 through without a pass.
 
 #include "engine/gpu/TavOperation2.h"
+#include "engine/kernels/TavFilterParameter.h"
 #include "engine/kernels/TavBlurRows.h"
 
 class TavBoxBlurFastOperation : public TavOperation2 {
 public:
+    // The box blur filter's rows.
+    static constexpr TavFilterParameter kParameters[]{filterparameter::curvedRadius("Radius", 20), filterparameter::edgeMode()};
+
     // Pass input 1 through while the radius is 0, else the base rule.
     int processingMode() const override;
     bool needsOutputStorageDetails() const override { return true; }

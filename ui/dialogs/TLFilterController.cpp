@@ -7,6 +7,7 @@
 #include "ui/dialogs/TLPropertyRows.h"
 #include "ui/dialogs/TLWindowController.h"
 
+#include "engine/filters/TavFilterCatalog.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
 #include "engine/gpu/TavProcessingManager.h"
 #include "engine/image/TavImage3.h"
@@ -40,15 +41,6 @@ const QString kKeyboardUnitKey = QStringLiteral("iosKeyboardUnit");
 // The rows' margins inside the window.
 constexpr int kMargin = 10;
 constexpr int kRowWidth = TLFilterController::kWindowWidth - 2 * kMargin;
-
-bool registerGenericForm()
-{
-    // The classes with a behaviour of their own may have registered first.
-    for (const QString& name : TLFilterController::filterControllerNames())
-        if (!TLFilterController::isRegistered(name)) TLFilterController::registerControllerName(name, TLFilterController::factoryOf<TLFilterController>());
-    return true;
-}
-[[maybe_unused]] const bool tlFilterControllersRegistered = registerGenericForm();
 
 // The rows at their whole height while the window fits on its screen; beyond that as high as the
 // screen leaves room for, scrolling, so that the strip with Apply and Cancel stays in view.
@@ -108,12 +100,17 @@ bool TLFilterController::registerControllerName(const QString& controllerName, F
     return true;
 }
 
-bool TLFilterController::isRegistered(const QString& controllerName) { return !controllerName.isEmpty() && registry().contains(controllerName); }
+bool TLFilterController::isRegistered(const QString& controllerName)
+{
+    return !controllerName.isEmpty() && (registry().contains(controllerName) || filterControllerNames().contains(controllerName));
+}
 
 std::unique_ptr<TLFilterController> TLFilterController::createWithNameTool(const QString& controllerName, const std::shared_ptr<TavTool>& tool,
                                                                            QWidget* parent)
 {
-    const Factory factory = registry().value(controllerName);
+    Factory factory = registry().value(controllerName);
+    // The filters without a window class of their own get the generic form.
+    if (!factory && filterControllerNames().contains(controllerName)) factory = factoryOf<TLFilterController>();
     auto window = factory ? factory(tool, parent) : nullptr;
     if (!window) return nullptr;
     window->setObjectName(controllerName);
@@ -121,29 +118,7 @@ std::unique_ptr<TLFilterController> TLFilterController::createWithNameTool(const
     return window;
 }
 
-const QStringList& TLFilterController::filterControllerNames()
-{
-    static const QStringList names{
-        QStringLiteral("TLGaussianBlurFilterController"),     QStringLiteral("TLBoxBlurFilterController"),
-        QStringLiteral("TLSurfaceBlurFilterController"),      QStringLiteral("TLMedianFilterController"),
-        QStringLiteral("TLSeamlessPatternFilterController"),  QStringLiteral("TLMotionBlurFilterController"),
-        QStringLiteral("TLRadialBlurFilterController"),       QStringLiteral("TLZoomBlurFilterController"),
-        QStringLiteral("TLDepthOfFieldFilterController"),     QStringLiteral("TLSharpenFilterController"),
-        QStringLiteral("TLUnsharpMaskFilterController"),      QStringLiteral("TLHighPassFilterController"),
-        QStringLiteral("TLEdgeDetectFilterController"),       QStringLiteral("TLAddNoiseFilterController"),
-        QStringLiteral("TLFastDenoiseFilterController"),      QStringLiteral("TLDenoiseFilterController"),
-        QStringLiteral("TLBloomFilterController"),            QStringLiteral("TLTwirlFilterController"),
-        QStringLiteral("TLPinchFilterController"),            QStringLiteral("TLCircleWavesFilterController"),
-        QStringLiteral("TLPolarCoordinatesFilterController"), QStringLiteral("TLOffsetFilterController"),
-        QStringLiteral("TLLightingFilterController"),         QStringLiteral("TLCloudsFilterController"),
-        QStringLiteral("TLPerlinFilterController"),           QStringLiteral("TLStripesFilterController"),
-        QStringLiteral("TLCheckerboardFilterController"),     QStringLiteral("TLVignetteFilterController"),
-        QStringLiteral("TLDiffuseFilterController"),          QStringLiteral("TLEmbossFilterController"),
-        QStringLiteral("TLBumpmapFilterController"),          QStringLiteral("TLWindFilterController"),
-        QStringLiteral("TLHalftoneFilterController"),         QStringLiteral("TLPixelizeFilterController"),
-    };
-    return names;
-}
+QStringList TLFilterController::filterControllerNames() { return TavFilterCatalog::controllerNames(); }
 
 // ---- Loading --------------------------------------------------------------------------------------
 

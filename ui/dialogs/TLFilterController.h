@@ -45,8 +45,8 @@ public:
     // name; null for a name without a window class.
     static std::unique_ptr<TLFilterController> createWithNameTool(const QString& controllerName, const std::shared_ptr<TavTool>& tool,
                                                                   QWidget* parent = nullptr);
-    // The window classes that the filters name.
-    static const QStringList& filterControllerNames();
+    // The window classes that the filters name (the filter catalog's).
+    static QStringList filterControllerNames();
     // The generic form's factory, for the classes with no behaviour of their own.
     template <class Window>
     static Factory factoryOf()

@@ -21,7 +21,9 @@
 #include "model/documentmodel/TavNewImage.h"
 #include "app/shell/TLColorProfileControllers.h"
 #include "app/shell/TLWindowControllerRegistry.h"
-#include "engine/filters/TavBlurSimpleFilter.h"
+#include "engine/filters/blur/TavBlurSimpleFilter.h"
+#include "engine/filters/TavFilterCatalog.h"
+#include "engine/adjustments/TavAdjustmentKind.h"
 #include "tests/support/RequestRecorder.h"
 #include "util/TavRequests.h"
 #include "engine/image/TavImageFeature.h"
@@ -138,15 +140,17 @@ TEST_F(SessionMenusTest, TheMenuRowsPassTheirClassNamesAndAHiddenLayerDisablesAl
                                 "TavAutoSaturationAdjustment", "TavAutoLightnessAdjustment"};
     QStringList quick;
     QStringList layers;
-    for (const TLAdjustmentMenuCommand& row : menu_commands::adjustmentMenuCommands()) {
-        const QString className = QString::fromLatin1(row.className);
+    for (const TavAdjustmentIdentity* row : TavAdjustmentCatalog::menuRows()) {
+        const QString className = QString::fromLatin1(row->className);
         quick.append(className);
-        EXPECT_TRUE(menu().itemForAction(QString::fromLatin1(row.quickAction))) << row.quickAction;
-        EXPECT_EQ(QString::fromLatin1(row.quickAction), "adjust" + className.mid(3).chopped(10).replace("BriCon", "BrightnessContrast"));
-        if (!row.layerAction) continue;
+        const QString quickAction = menu_commands::quickAdjustmentAction(*row);
+        EXPECT_TRUE(menu().itemForAction(quickAction)) << quickAction.toStdString();
+        EXPECT_EQ(quickAction, "adjust" + className.mid(3).chopped(10).replace("BriCon", "BrightnessContrast"));
+        const QString layerAction = menu_commands::adjustmentLayerAction(*row);
+        if (layerAction.isEmpty()) continue;
         layers.append(className);
-        EXPECT_EQ(QString::fromLatin1(row.layerAction), QString::fromLatin1(row.quickAction).replace("adjust", "new") + "AdjustmentLayer");
-        EXPECT_TRUE(menu().itemForAction(QString::fromLatin1(row.layerAction))) << row.layerAction;
+        EXPECT_EQ(layerAction, QString(quickAction).replace("adjust", "new") + "AdjustmentLayer");
+        EXPECT_TRUE(menu().itemForAction(layerAction)) << layerAction.toStdString();
     }
     EXPECT_EQ(QSet<QString>(quick.begin(), quick.end()), QSet<QString>(quickClasses.begin(), quickClasses.end()));
     EXPECT_EQ(quick.size(), 21);
@@ -154,14 +158,14 @@ TEST_F(SessionMenusTest, TheMenuRowsPassTheirClassNamesAndAHiddenLayerDisablesAl
     for (const QString& className : quickOnly) EXPECT_FALSE(layers.contains(className)) << className.toStdString();
 
     QStringList filterClasses;
-    for (const TLFilterMenuCommand& row : menu_commands::filterMenuCommands()) {
-        filterClasses.append(QString::fromLatin1(row.className));
-        const QString action = QString::fromLatin1(row.action);
-        ASSERT_TRUE(menu().itemForAction(action)) << row.action;
+    for (const TavFilterIdentity* row : TavFilterCatalog::menuRows()) {
+        filterClasses.append(QString::fromLatin1(row->className));
+        const QString action = QString::fromLatin1(row->menu.action);
+        ASSERT_TRUE(menu().itemForAction(action)) << row->menu.action;
         // "filterGaussianBlurClicked" starts "TavGaussianBlurFilter"; the three named otherwise are pinned below.
         const QString stem = action.mid(6).chopped(7);
         if (!QStringList{"SimpleSharpen", "Blur", "Perlin", "Patternize"}.contains(stem)) {
-            EXPECT_EQ(row.className, "Tav" + stem + "Filter");
+            EXPECT_EQ(row->className, "Tav" + stem + "Filter");
         }
     }
     EXPECT_EQ(filterClasses.size(), 39);
@@ -171,14 +175,14 @@ TEST_F(SessionMenusTest, TheMenuRowsPassTheirClassNamesAndAHiddenLayerDisablesAl
 
     const auto expectEnabled = [this](bool filtersAndQuick, bool newLayers) {
         // A filter whose class has not registered yet is never offered.
-        for (const TLFilterMenuCommand& row : menu_commands::filterMenuCommands()) {
-            const bool registered = bool(TavLayerFilters::factoryForName(QString::fromLatin1(row.className)));
-            EXPECT_EQ(validate(QString::fromLatin1(row.action)), filtersAndQuick && registered) << row.action;
+        for (const TavFilterIdentity* row : TavFilterCatalog::menuRows()) {
+            const bool registered = bool(TavLayerFilters::factoryForName(QString::fromLatin1(row->className)));
+            EXPECT_EQ(validate(QString::fromLatin1(row->menu.action)), filtersAndQuick && registered) << row->menu.action;
         }
-        for (const TLAdjustmentMenuCommand& row : menu_commands::adjustmentMenuCommands()) {
-            EXPECT_EQ(validate(QString::fromLatin1(row.quickAction)), filtersAndQuick) << row.quickAction;
-            if (row.layerAction) {
-                EXPECT_EQ(validate(QString::fromLatin1(row.layerAction)), newLayers) << row.layerAction;
+        for (const TavAdjustmentIdentity* row : TavAdjustmentCatalog::menuRows()) {
+            EXPECT_EQ(validate(menu_commands::quickAdjustmentAction(*row)), filtersAndQuick) << row->className;
+            if (const QString layerAction = menu_commands::adjustmentLayerAction(*row); !layerAction.isEmpty()) {
+                EXPECT_EQ(validate(layerAction), newLayers) << row->className;
             }
         }
     };

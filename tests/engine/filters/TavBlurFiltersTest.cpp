@@ -1,15 +1,16 @@
-// The filter table, the five blur filters (their answers, parameters and kernel parameters, the
+// The filter table and the menu's catalog, the five blur filters (their answers, parameters and kernel parameters, the
 // preview and apply qualities), the simple blur from the menu, the layer-resize pre-blur and the
 // menu rows whose filter classes do not exist.
 
 #include "tests/engine/filters/FilterFixture.h"
 
 #include "app/shell/TLAppController.h"
-#include "engine/filters/TavBlurSimpleFilter.h"
-#include "engine/filters/TavBoxBlurFilter.h"
-#include "engine/filters/TavGaussianBlurFilter.h"
-#include "engine/filters/TavMedianFilter.h"
-#include "engine/filters/TavSurfaceBlurFilter.h"
+#include "engine/filters/blur/TavBlurSimpleFilter.h"
+#include "engine/filters/blur/TavBoxBlurFilter.h"
+#include "engine/filters/TavFilterCatalog.h"
+#include "engine/filters/blur/TavGaussianBlurFilter.h"
+#include "engine/filters/blur/TavMedianFilter.h"
+#include "engine/filters/blur/TavSurfaceBlurFilter.h"
 #include "engine/kernels/TavSparseGrid.h"
 #include "engine/layers/TavLayerFilters.h"
 #include "engine/presets/TavPresetContainer.h"
@@ -64,6 +65,35 @@ TEST(FilterTableTest, ClassesWithoutImplementationAreUnavailable)
                              "TavSharpenFilter", "TavSharpenSimpleFilter", "TavUnsharpMaskFilter", "TavHighPassFilter",
                              "TavEdgeDetectFilter", "TavEdgeDetectSimpleFilter"})
         EXPECT_TRUE(TavFilterable::isFilterClassAvailable(name)) << name;
+}
+
+// The menu and the table are two views of one catalog: each table row is a menu item under the same
+// key, the menu's submenus come in one run each, and only the patch-based denoise is in the menu
+// alone.
+TEST(FilterTableTest, MenuAndTableReadOneCatalog)
+{
+    const std::vector<const TavFilterIdentity*> menu = TavFilterCatalog::menuRows();
+    ASSERT_EQ(menu.size(), 39u);
+    QStringList groups;
+    std::set<QString> actions;
+    QHash<QString, QString> keyOfClass;
+    for (const TavFilterIdentity* filter : menu) {
+        const QString group = QString::fromLatin1(filter->menu.group);
+        if (groups.isEmpty() || groups.last() != group) groups.append(group);
+        actions.insert(QString::fromLatin1(filter->menu.action));
+        keyOfClass.insert(QString::fromLatin1(filter->className), QString::fromLatin1(filter->menu.key));
+    }
+    EXPECT_EQ(groups, QStringList({"Blur", "Sharpen", "Distort", "Noise", "Stylize", "Render"}));
+    EXPECT_EQ(actions.size(), 39u);
+    QStringList tableClasses;
+    for (const QVariantMap& row : TavFilterable::getAllDicts()) {
+        const QString className = row.value("uniqId").toString();
+        tableClasses.append(className);
+        EXPECT_EQ(keyOfClass.value(className), row.value("title").toString()) << className.toStdString();
+    }
+    QStringList menuOnly = keyOfClass.keys();
+    for (const QString& className : tableClasses) menuOnly.removeAll(className);
+    EXPECT_EQ(menuOnly, QStringList{"TavDenoiseFilter"});
 }
 
 class BlurFilterTest : public FilterTest {

@@ -2,7 +2,7 @@
 
 #include "tests/engine/filters/FilterFixture.h"
 
-#include "engine/filters/TavClearFilter.h"
+#include "engine/filters/edit/TavClearFilter.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "platform/TavLocalization.h"

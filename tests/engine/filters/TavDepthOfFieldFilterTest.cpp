@@ -5,7 +5,7 @@
 #include "tests/engine/filters/FilterFixture.h"
 #include "tests/engine/filters/RecordingHandleHost.h"
 
-#include "engine/filters/TavDepthOfFieldFilter.h"
+#include "engine/filters/blur/TavDepthOfFieldFilter.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavHandleHost.h"
 #include "engine/layers/TavLayerFilters.h"

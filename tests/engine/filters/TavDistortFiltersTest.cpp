@@ -4,13 +4,13 @@
 
 #include "tests/engine/filters/FilterFixture.h"
 
-#include "engine/filters/TavEllipticAreaFilter.h"
-#include "engine/filters/TavOffsetFilter.h"
-#include "engine/filters/TavPolarCoordinatesFilter.h"
-#include "engine/filters/TavTwirlFilter.h"
+#include "engine/filters/distort/TavEllipticAreaFilter.h"
+#include "engine/filters/distort/TavOffsetFilter.h"
+#include "engine/filters/distort/TavPolarCoordinatesFilter.h"
+#include "engine/filters/distort/TavTwirlFilter.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/image/TavImage3.h"
-#include "engine/kernels/TavEllipticDistortOperation.h"
+#include "engine/filters/distort/TavEllipticDistortOperation.h"
 #include "engine/layers/TavHandleHost.h"
 #include "engine/layers/TavLayerFilters.h"
 #include "engine/properties/TavProperties.h"

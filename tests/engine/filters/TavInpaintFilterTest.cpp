@@ -3,10 +3,10 @@
 
 #include "tests/engine/filters/FilterFixture.h"
 
-#include "engine/filters/TavInpaintFilter.h"
+#include "engine/filters/edit/TavInpaintFilter.h"
 #include "engine/image/TavImageSessionTools.h"
 #include "engine/image/sessions/TavImageSessions.h"
-#include "engine/kernels/TavInpaintOperation.h"
+#include "engine/filters/edit/TavInpaintOperation.h"
 #include "engine/storage/TavProcessRandom.h"
 #include "util/TavRequests.h"
 

@@ -5,8 +5,8 @@
 #include "tests/engine/filters/FilterFixture.h"
 #include "tests/engine/filters/RecordingHandleHost.h"
 
-#include "engine/filters/TavLightingFilter.h"
-#include "engine/kernels/TavLightingOperation.h"
+#include "engine/filters/render/TavLightingFilter.h"
+#include "engine/filters/render/TavLightingOperation.h"
 #include "engine/layers/TavLayerFilters.h"
 #include "engine/presets/TavPresetContainer.h"
 #include "engine/properties/TavProperties.h"

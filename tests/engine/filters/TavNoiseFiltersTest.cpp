@@ -4,11 +4,11 @@
 
 #include "tests/engine/filters/FilterFixture.h"
 
-#include "engine/filters/TavAddNoiseFilter.h"
-#include "engine/filters/TavBloomFilter.h"
-#include "engine/filters/TavDenoiseFilter.h"
-#include "engine/filters/TavFastDenoiseFilter.h"
-#include "engine/kernels/TavFastDenoiseOperation.h"
+#include "engine/filters/noise/TavAddNoiseFilter.h"
+#include "engine/filters/stylize/TavBloomFilter.h"
+#include "engine/filters/noise/TavDenoiseFilter.h"
+#include "engine/filters/noise/TavFastDenoiseFilter.h"
+#include "engine/filters/noise/TavFastDenoiseOperation.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavLayerFilters.h"
 #include "engine/properties/TavProperties.h"

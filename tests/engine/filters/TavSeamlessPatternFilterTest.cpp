@@ -5,9 +5,9 @@
 #include "tests/engine/filters/FilterFixture.h"
 #include "tests/engine/graph/GraphTestSupport.h"
 
-#include "engine/filters/TavOffsetFilter.h"
-#include "engine/filters/TavSeamlessPatternFilter.h"
-#include "engine/kernels/TavSeamlessPatternOperation.h"
+#include "engine/filters/distort/TavOffsetFilter.h"
+#include "engine/filters/render/TavSeamlessPatternFilter.h"
+#include "engine/filters/render/TavSeamlessPatternOperation.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "engine/properties/TavUnitProcessor.h"

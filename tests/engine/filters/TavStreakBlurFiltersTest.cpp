@@ -3,7 +3,7 @@
 
 #include "tests/engine/filters/FilterFixture.h"
 
-#include "engine/filters/TavCentredBlurFilter.h"
+#include "engine/filters/blur/TavCentredBlurFilter.h"
 #include "engine/gpu/TavGPUContext.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavHandleHost.h"

@@ -4,10 +4,10 @@
 
 #include "tests/engine/filters/FilterFixture.h"
 
-#include "engine/filters/TavDiffuseFilter.h"
-#include "engine/filters/TavHalftoneFilter.h"
-#include "engine/filters/TavPixelizeFilter.h"
-#include "engine/filters/TavWindFilter.h"
+#include "engine/filters/stylize/TavDiffuseFilter.h"
+#include "engine/filters/stylize/TavHalftoneFilter.h"
+#include "engine/filters/blur/TavPixelizeFilter.h"
+#include "engine/filters/stylize/TavWindFilter.h"
 #include "engine/gpu/TavGraphProcessor.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/layers/TavHandleHost.h"

@@ -3,7 +3,7 @@
 
 #include "KernelTestSupport.h"
 
-#include "engine/kernels/TavBloomOperation.h"
+#include "engine/filters/stylize/TavBloomOperation.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "KernelTestSupport.h"
 
-#include "engine/kernels/TavDepthOfFieldOperation.h"
+#include "engine/filters/blur/TavDepthOfFieldOperation.h"
 
 #include <QPointF>
 #include <QSizeF>

@@ -3,7 +3,7 @@
 
 #include "KernelTestSupport.h"
 
-#include "engine/kernels/TavEllipticDistortOperation.h"
+#include "engine/filters/distort/TavEllipticDistortOperation.h"
 #include "platform/TavParallel.h"
 
 #include <QPointF>

@@ -3,7 +3,7 @@
 
 #include "KernelTestSupport.h"
 
-#include "engine/kernels/TavEdgeDetectOperation.h"
+#include "engine/filters/sharpen/TavEdgeDetectOperation.h"
 #include "engine/kernels/TavGaussianBlurOperation.h"
 
 namespace {

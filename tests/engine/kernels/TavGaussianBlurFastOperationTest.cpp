@@ -3,7 +3,7 @@
 
 #include "KernelTestSupport.h"
 
-#include "engine/kernels/TavGaussianBlurFastOperation.h"
+#include "engine/filters/blur/TavGaussianBlurFastOperation.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "KernelTestSupport.h"
 
-#include "engine/kernels/TavInpaintOperation.h"
+#include "engine/filters/edit/TavInpaintOperation.h"
 #include "engine/storage/TavProcessRandom.h"
 #include "engine/storage/TavStorageManager.h"
 #include "platform/TavParallel.h"

@@ -9,7 +9,7 @@
 #include "engine/gpu/TavOperationParameters.h"
 #include "engine/gpu/TavShaderResource.h"
 #include "engine/kernels/TavBoxBlurOperation.h"
-#include "engine/kernels/TavGaussianBlurFastOperation.h"
+#include "engine/filters/blur/TavGaussianBlurFastOperation.h"
 #include "engine/kernels/TavGaussianBlurOperation.h"
 #include "platform/TavException.h"
 

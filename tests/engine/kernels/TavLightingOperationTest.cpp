@@ -5,7 +5,7 @@
 
 #include "KernelTestSupport.h"
 
-#include "engine/kernels/TavLightingOperation.h"
+#include "engine/filters/render/TavLightingOperation.h"
 
 #include <cmath>
 #include <string>

@@ -4,7 +4,7 @@
 
 #include "KernelTestSupport.h"
 
-#include "engine/kernels/TavMedianOperation.h"
+#include "engine/filters/blur/TavMedianOperation.h"
 #include "platform/TavException.h"
 #include "platform/TavParallel.h"
 

@@ -4,8 +4,8 @@
 
 #include "KernelTestSupport.h"
 
-#include "engine/kernels/TavDenoiseOperation.h"
-#include "engine/kernels/TavFastDenoiseOperation.h"
+#include "engine/filters/noise/TavDenoiseOperation.h"
+#include "engine/filters/noise/TavFastDenoiseOperation.h"
 #include "engine/storage/TavColorSpaces.h"
 
 namespace {

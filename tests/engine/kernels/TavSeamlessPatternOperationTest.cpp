@@ -4,7 +4,7 @@
 
 #include "KernelTestSupport.h"
 
-#include "engine/kernels/TavSeamlessPatternOperation.h"
+#include "engine/filters/render/TavSeamlessPatternOperation.h"
 #include "engine/storage/TavProcessRandom.h"
 
 #include <cstdlib>

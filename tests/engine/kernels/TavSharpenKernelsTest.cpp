@@ -5,7 +5,7 @@
 #include "KernelTestSupport.h"
 
 #include "engine/kernels/TavGaussianBlurOperation.h"
-#include "engine/kernels/TavUnsharpMaskOperation.h"
+#include "engine/filters/sharpen/TavUnsharpMaskOperation.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "KernelTestSupport.h"
 
 #include "engine/gpu/TavGPUContext.h"
-#include "engine/kernels/TavZoomBlurOperation.h"
+#include "engine/filters/blur/TavZoomBlurOperation.h"
 
 #include <QPointF>
 #include <QTransform>

@@ -1,7 +1,7 @@
 // Edit previews of a raster layer: transform, filter and quick-adjustment attachments take the
 // place of the layer's content in the graph until the edit ends.
 
-#include "engine/filters/TavSharpenFilter.h"
+#include "engine/filters/sharpen/TavSharpenFilter.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
 #include "engine/layers/TavLayer3.h"

@@ -1,8 +1,8 @@
 // Raster layer geometry: moving without copying, resizes with their pre-blur and post-sharpen,
 // the size update and its undo, and copies.
 
-#include "engine/filters/TavBoxBlurFilter.h"
-#include "engine/filters/TavSharpenFilter.h"
+#include "engine/filters/blur/TavBoxBlurFilter.h"
+#include "engine/filters/sharpen/TavSharpenFilter.h"
 #include "engine/gpu/TavNode3.h"
 #include "engine/gpu/TavOperation2.h"
 #include "engine/image/TavImage3.h"

@@ -1,6 +1,6 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
-#include "engine/filters/TavClearFilter.h"
+#include "engine/filters/edit/TavClearFilter.h"
 #include "engine/image/TavUndoManagerDetails.h"
 #include "engine/image/layers/TavImageLayers.h"
 #include "engine/image/sessions/TavImageSessions.h"

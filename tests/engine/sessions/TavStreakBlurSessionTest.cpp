@@ -4,7 +4,7 @@
 #include "tests/engine/sessions/SessionFixture.h"
 
 #include "engine/canvas/TavImageHelper.h"
-#include "engine/filters/TavRadialBlurFilter.h"
+#include "engine/filters/blur/TavRadialBlurFilter.h"
 #include "engine/image/sessions/TavImageSessions.h"
 #include "engine/properties/TavProperties.h"
 

@@ -28,7 +28,7 @@
 #include "tests/support/WindowManagerOnDisplay.h"
 #include "tests/ui/controls/ReadableBoxes.h"
 #include "engine/adjustments/TavAdjustment2.h"
-#include "engine/filters/TavGaussianBlurFilter.h"
+#include "engine/filters/blur/TavGaussianBlurFilter.h"
 #include "engine/tools/TavAdjustmentTool.h"
 #include "engine/tools/TavQuickAdjustmentTool.h"
 #include "ui/controls/TLButton.h"

@@ -1,0 +1,5 @@
+#include "engine/filters/blur/TavPixelizeFilter.h"
+
+namespace {
+const bool tavPixelizeFilterRegistered = registerFilterKind<TavPixelizeFilter>();
+}  // namespace

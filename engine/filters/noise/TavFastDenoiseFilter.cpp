@@ -1,0 +1,8 @@
+#include "engine/filters/noise/TavFastDenoiseFilter.h"
+
+#include "engine/properties/TavProperties.h"
+
+namespace {
+const bool tavFastDenoiseFilterRegistered = registerFilterKind<TavFastDenoiseFilter>();
+}  // namespace
+

@@ -1,0 +1,6 @@
+#include "engine/filters/render/TavPerlinFilter.h"
+
+namespace {
+const bool tavPerlinFilterRegistered = registerFilterKind<TavPerlinFilter>();
+}
+

@@ -1,0 +1,5 @@
+#include "engine/filters/stylize/TavBumpmapFilter.h"
+
+namespace {
+const bool tavBumpmapFilterRegistered = registerFilterKind<TavBumpmapFilter>();
+}  // namespace

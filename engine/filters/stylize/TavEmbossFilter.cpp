@@ -1,0 +1,5 @@
+#include "engine/filters/stylize/TavEmbossFilter.h"
+
+namespace {
+const bool tavEmbossFilterRegistered = registerFilterKind<TavEmbossFilter>();
+}  // namespace

@@ -1,8 +1,0 @@
-#include "engine/kernels/TavHighPassOperation.h"
-
-#include "engine/gpu/TavOperationRegistry.h"
-
-namespace {
-const bool tavHighPassOperationRegistered =
-    TavOperationRegistry::registerOperation<TavHighPassOperation>(QStringLiteral("TavHighPassOperation"));
-}  // namespace
