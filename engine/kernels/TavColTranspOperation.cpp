@@ -31,7 +31,7 @@ TavPixelWords::Words TavColTranspOperation::mapped(TavPixelWords::Words pixels) 
     const auto away = t > 0.0f;
     const Floats reciprocal = 1.0f / (away ? t : splat(1.0f));
     const Colors pushed{d.r * reciprocal + m_colour.r, d.g * reciprocal + m_colour.g, d.b * reciprocal + m_colour.b};
-    const Words alpha = TavPixelWords::fromFloat(t * TavPixelWords::toFloat(TavPixelWords::alpha(pixels)));
-    const Words moved = pixelsOf(pushed, alpha);
-    return away ? moved : TavPixelWords::withAlpha(pixels, Words{});
+    const TavPixelWords::Words alpha = TavPixelWords::fromFloat(t * TavPixelWords::toFloat(TavPixelWords::alpha(pixels)));
+    const TavPixelWords::Words moved = pixelsOf(pushed, alpha);
+    return away ? moved : TavPixelWords::withAlpha(pixels, TavPixelWords::Words{});
 }
