@@ -1,7 +1,8 @@
 #pragma once
-// Raster layers for benchmarks: a document's first raster layer, width × height (or side × side)
-// pixels of a varied pattern, so that packing and blending see painting-like bytes, attached at the
-// bottom and made active; and a layer without pixels for wiring alone.
+// Raster layers for benchmarks: a raster layer of width × height (or side × side) pixels of a varied
+// pattern, so that packing and blending see painting-like bytes, attached over the document's
+// layers (where a painter sees it, not under a new document's opaque background) and made active;
+// and a layer without pixels for wiring alone.
 
 #include "engine/gpu/TavNode3.h"
 #include "engine/image/TavImage3.h"
@@ -26,7 +27,7 @@ inline std::shared_ptr<TavLayer3> benchPatternedLayer(const std::shared_ptr<TavI
     }
     // The content bounds were taken while the layer was clear.
     layer->changed();
-    image->rootLayers()->attachMergerAtIndex(layer, 0);
+    image->rootLayers()->attachMergerAtIndex(layer, image->rootLayers()->numberOfMergers());
     image->layers().activateMerger(layer);
     return layer;
 }

@@ -1,12 +1,13 @@
-// The live preview of a filter window end to end: the main window (built as the application
-// builds it) fills the 1920 x 1080 screen and shows a new 4096 x 4096 document with a patterned
-// layer; the gaussian blur filter is started from the application controller, which opens its
-// window, and each timed step moves the window's radius slider one position, as a drag does, until
-// the canvas controller's frame showing the new preview is drawn and its GL work is done (the
-// preview of a drag is drawn tile by tile between event-loop turns, which the step runs).
+// The live preview of a filter or adjustment window end to end, as a painter feels it: the main
+// window (built as the application builds it) fills the 1920 x 1080 screen and shows a new
+// 4096 x 4096 document with a patterned layer over its background; the filter or quick adjustment
+// is started from the application controller, which opens its window, and each timed step moves
+// one of the window's sliders one position, as a drag does, until the frame showing the new
+// preview is on the screen: drawn by the canvas controller on its own ticks and composed into the
+// window and swapped, the event loop running as the application's does.
 // Items are slider steps; the counters give the median and the 99th percentile in milliseconds, as
 // BM_Input_TabletMoveToFrame gives them for pen samples. The drag goes up over 100 positions and
-// back down again.
+// back down again: the gaussian blur's radius, the twirl's angle and the levels' gamma.
 
 #include "engine/canvasview/TLCanvas2Controller.h"
 #include "engine/canvasview/TLGLDisplayView.h"
@@ -18,13 +19,11 @@
 #include "app/shell/TLNewImageController.h"
 #include "model/documentmodel/TavNewImage.h"
 #include "engine/gpu/TavDocumentControllerInterface.h"
-#include "engine/gpu/TavGPUContext.h"
 #include "engine/gpu/TavProcessingManager.h"
-#include "engine/filters/TavFilterable.h"
+#include "engine/layers/TavMerger.h"
 #include "engine/properties/TavProperties.h"
 #include "engine/properties/TavProperty.h"
 #include "platform/TLSettings.h"
-#include "ui/controls/TLSliderTextFieldWideBox.h"
 #include "ui/dialogs/TLFilterController.h"
 
 #include "BenchLayers.h"
@@ -33,8 +32,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -45,6 +43,9 @@
 namespace {
 
 constexpr int kPreviewSide = 4096;
+
+// Which kind of session the window belongs to.
+enum class PreviewSession { Filter, QuickAdjustment };
 
 class PreviewWindow {
 public:
@@ -75,6 +76,7 @@ public:
     ~PreviewWindow()
     {
         if (m_image && m_image->isFiltering()) m_image->sessions().cancelFilter();
+        if (m_image && m_image->isQuickAdjusting()) m_image->sessions().cancelQuickAdjustment();
         m_interface.reset();
         for (const auto& document : m_documents->documents()) m_documents->removeDocument(document);
         m_documents->setActiveDocument(nullptr);
@@ -82,38 +84,46 @@ public:
     PreviewWindow(const PreviewWindow&) = delete;
     PreviewWindow& operator=(const PreviewWindow&) = delete;
 
-    // The gaussian blur's window, opened as its menu command opens it; null when none opened.
-    TLFilterController* openGaussianBlur()
+    // The window of the filter or quick adjustment of the class, opened as its menu command opens
+    // it; null when none opened.
+    TLFilterController* openWindow(PreviewSession session, const QString& className)
     {
-        TLAppController::sharedInstance()->startFilter(QStringLiteral("TavGaussianBlurFilter"));
+        if (session == PreviewSession::Filter) TLAppController::sharedInstance()->startFilter(className);
+        else TLAppController::sharedInstance()->startQuickAdjustment(className);
         settle();
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* window = dynamic_cast<TLFilterController*>(widget)) return window;
         const QList<TLFilterController*> owned = m_window->findChildren<TLFilterController*>();
         return owned.isEmpty() ? nullptr : owned.first();
     }
+    // The parameters the window edits: the running filter's or the quick adjustment's.
+    std::shared_ptr<TavProperties> sessionProperties(PreviewSession session) const
+    {
+        if (!m_image) return nullptr;
+        if (session == PreviewSession::Filter) {
+            const auto filter = m_image->sessions().activeFilterable();
+            return filter ? filter->properties() : nullptr;
+        }
+        const auto adjustment = m_image->sessions().activeQuickAdjustment();
+        return adjustment ? adjustment->properties() : nullptr;
+    }
     bool hasImage() const { return m_image != nullptr && m_window->canvasController(); }
     int frames() const { return m_window->canvasController() ? m_window->canvasController()->displayCount() : 0; }
-    // Draws the frame the next tick would draw, without waiting for the tick's timer, and waits
-    // until its GL work is done.
-    void finishFrame()
-    {
-        if (!m_window->canvasController()) return;
-        m_window->canvasController()->displayLinkCallback();
-        benchFinishDisplayGL(*m_window->canvasController()->glDisplayView());
-    }
 
-    // Draws frames as the ticks would, the preview's pass running between them, until a frame
-    // after the given count has shown the preview last asked for (ten seconds at most).
-    void finishPreviewAfterFrames(int before)
+    // Runs the event loop until a frame drawn after the given count is on the screen (ten seconds
+    // at most): the canvas's ticks process the preview and draw it, and the window composes it.
+    void waitForFrameOnScreenAfter(int before)
     {
+        const auto controller = m_window->canvasController();
+        if (!controller || !controller->glDisplayView()) return;
+        bool shown = false;
+        const QMetaObject::Connection swapped = QObject::connect(controller->glDisplayView(), &QOpenGLWidget::frameSwapped, [&] {
+            if (frames() != before) shown = true;
+        });
         QElapsedTimer waiting;
         waiting.start();
-        finishFrame();
-        while (frames() == before && waiting.elapsed() < 10000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            finishFrame();
-        }
+        while (!shown && waiting.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QObject::disconnect(swapped);
     }
 
 private:
@@ -125,7 +135,6 @@ private:
         const int before = frames();
         while (frames() == before && waiting.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         while (waiting.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        finishFrame();
     }
 
     QTemporaryDir m_dataHome;
@@ -137,59 +146,87 @@ private:
 
 }  // namespace
 
-static void BM_FilterPreview_DragRadius_1920x1080(benchmark::State& state)
+namespace {
+
+// One drag of the slider of the key in the window of the class, from the position of its default
+// value up a tenth of the slider's travel and back, one step in a thousand of the travel at a
+// time: the values follow the slider's curve, as a hand on the slider meets them.
+void dragPreview(benchmark::State& state, PreviewSession session, const QString& className, const QString& key)
 {
     PreviewWindow window;
-    TLFilterController* filterWindow = window.hasImage() ? window.openGaussianBlur() : nullptr;
-    auto* radiusBox = filterWindow ? dynamic_cast<TLSliderTextFieldWideBox*>(filterWindow->controlForKey(QStringLiteral("radius"))) : nullptr;
-    if (!radiusBox) {
-        state.SkipWithError("the gaussian blur's window did not open with a radius row");
+    TLFilterController* sessionWindow = window.hasImage() ? window.openWindow(session, className) : nullptr;
+    if (!sessionWindow || !sessionWindow->controlForKey(key)) {
+        state.SkipWithError(("the window of " + className + " did not open with a row for " + key).toStdString().c_str());
         return;
     }
-    const auto image = TavDocumentControllerInterface::currentActiveImage();
-    const auto filter = image ? image->sessions().activeFilterable() : nullptr;
-    const auto radius = filter ? filter->properties()->propertyForKey(QStringLiteral("radius")) : nullptr;
-    if (!radius) {
-        state.SkipWithError("the gaussian blur's filter has no radius");
+    const auto properties = window.sessionProperties(session);
+    const auto property = properties ? properties->propertyForKey(key) : nullptr;
+    if (!property) {
+        state.SkipWithError(("the session of " + className + " has no " + key).toStdString().c_str());
         return;
     }
-    // A drag of a tenth of the slider's travel up from the default radius, one step in a thousand
-    // of the travel at a time: the radii follow the slider's curve, as a hand on the slider meets them.
     constexpr int kSliderSteps = 1000;
     constexpr int kDragLength = 100;
-    const double low = radius->minimumValue(), high = radius->maximumValue();
-    const auto radiusAt = [&](int position) { return radius->getCurvatureValueForValue(low + (high - low) * position / kSliderSteps); };
+    const double low = property->minimumValue(), high = property->maximumValue();
+    const auto valueAt = [&](int position) { return property->getCurvatureValueForValue(low + (high - low) * position / kSliderSteps); };
     int start = 0;
-    while (start < kSliderSteps - kDragLength && radiusAt(start) < radius->defaultValue()) ++start;
+    while (start < kSliderSteps - kDragLength && valueAt(start) < property->defaultValue()) ++start;
     // What the row's slider does on each move of a drag: the gesture goes on, the value is set.
-    const auto setRadius = [&](int position) {
+    const auto setValue = [&](int position) {
         TavProcessingManager::sharedInstance().controlGestureStartedOrContinued();
-        filter->properties()->setFloatForKey(float(radiusAt(position)), QStringLiteral("radius"));
+        properties->setFloatForKey(float(valueAt(position)), key);
     };
     const int framesAtStart = window.frames();
-    setRadius(start);
-    window.finishPreviewAfterFrames(framesAtStart);
+    setValue(start);
+    window.waitForFrameOnScreenAfter(framesAtStart);
+    // Up the drag's positions and back down; a move that leaves the value as it was (within the
+    // property's step) draws nothing, so a step goes on to the next position that changes it.
+    int phase = 0;
+    const auto nextPosition = [&] {
+        const int at = phase++ % (2 * kDragLength);
+        return start + (at < kDragLength ? at + 1 : 2 * kDragLength - at - 1);
+    };
     std::vector<double> milliseconds;
-    int step = 0;
     QElapsedTimer timer;
     for (auto _ : state) {
-        // Up the drag's positions and back down.
-        const int phase = step++ % (2 * kDragLength);
-        const int position = start + (phase < kDragLength ? phase + 1 : 2 * kDragLength - phase - 1);
         const int framesBefore = window.frames();
+        const float valueBefore = property->value();
         timer.start();
-        setRadius(position);
-        window.finishPreviewAfterFrames(framesBefore);
+        for (int moves = 0; moves < 2 * kDragLength && property->value() == valueBefore; ++moves) setValue(nextPosition());
+        window.waitForFrameOnScreenAfter(framesBefore);
         const double elapsed = double(timer.nsecsElapsed()) / 1e6;
         if (window.frames() != framesBefore) milliseconds.push_back(elapsed);
     }
     TavProcessingManager::sharedInstance().controlGestureEnded();
     if (milliseconds.empty()) {
-        state.SkipWithError("no radius step drew a frame");
+        state.SkipWithError("no slider step drew a frame");
         return;
     }
     state.SetItemsProcessed(int64_t(milliseconds.size()));
     state.counters["median_ms"] = benchPercentile(milliseconds, 0.5);
     state.counters["p99_ms"] = benchPercentile(milliseconds, 0.99);
 }
-BENCHMARK(BM_FilterPreview_DragRadius_1920x1080)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+const bool registered = [] {
+    const struct {
+        const char* name;
+        PreviewSession session;
+        const char* className;
+        const char* key;
+    } drags[] = {
+        {"BM_FilterPreview_DragRadius_1920x1080", PreviewSession::Filter, "TavGaussianBlurFilter", "radius"},
+        {"BM_FilterPreview_DragTwirlAngle_1920x1080", PreviewSession::Filter, "TavTwirlFilter", "angle"},
+        {"BM_AdjustmentPreview_DragLevelsGamma_1920x1080", PreviewSession::QuickAdjustment, "TavLevelsAdjustment", "gamma"},
+    };
+    for (const auto& drag : drags) {
+        const PreviewSession session = drag.session;
+        const QString className = QString::fromLatin1(drag.className), key = QString::fromLatin1(drag.key);
+        benchmark::RegisterBenchmark(drag.name, [session, className, key](benchmark::State& state) { dragPreview(state, session, className, key); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(3);
+    }
+    return true;
+}();
+
+}  // namespace

@@ -34,7 +34,9 @@
 #include "platform/TavNotificationCenter.h"
 #include "util/TavPerspectiveTransform.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QScreen>
 #include <QEvent>
 #include <QGridLayout>
@@ -500,6 +502,9 @@ void TLCanvas2Controller::asyncDirtyRefresh()
 {
     raiseRefresh(kDirtyRefresh);
     m_process = true;
+    // A value dragged on a control starts its pass as it is set: waiting for the tick would add
+    // up to a frame to every step of the drag.
+    if (m_enabled && !m_fastLoQualityDisplay && processingManager().hasControlGestureStarted()) startPendingPass();
 }
 
 void TLCanvas2Controller::syncFullRefresh()
@@ -545,8 +550,7 @@ void TLCanvas2Controller::displayLinkCallback()
         return;
     }
     if (m_process && !m_fastLoQualityDisplay) {
-        m_process = false;
-        processingManager().asyncProcessDirtyVisible();
+        startPendingPass();
         if (!m_processing) commitStroke();
         return;
     }
@@ -572,6 +576,22 @@ void TLCanvas2Controller::displayLinkCallback()
         m_transformEndsAfterRefresh = false;
         manager.canvasMovingEnded();
     }
+}
+
+void TLCanvas2Controller::startPendingPass()
+{
+    m_process = false;
+    // The frame the pass is for is drawn on the turn after its last tile, not a tick later; the
+    // turn in between lets the pass's own completion return before the frame starts another one.
+    const std::weak_ptr<TLCanvas2Controller> weakSelf = weak_from_this();
+    processingManager().asyncProcessDirtyVisible([weakSelf] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [weakSelf] {
+                if (const auto self = weakSelf.lock()) self->displayLinkCallback();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void TLCanvas2Controller::commitStroke()

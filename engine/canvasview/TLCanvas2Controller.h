@@ -2,9 +2,11 @@
 // The dock controller of one document's canvas: the piece that makes a painted stroke visible. A
 // tick paced at the screen's refresh rate has the processing manager evaluate the dirty visible
 // tiles of the image's display node, hands the resulting tiles to the display view and has it
-// draw them. A small refresh state (0 nothing, 1 dirty tiles, 2 full) is raised by the canvas
-// model's requests, by content and layer changes and by the stroke engine; a stroke is shown in
-// the same main-thread turn as its dabs and committed into its layer right after it was shown.
+// draw them; the frame of a pass is drawn as soon as the pass is done, and a value dragged on a
+// control starts its pass at once. A small refresh state (0 nothing, 1 dirty tiles, 2 full) is
+// raised by the canvas model's requests, by content and layer changes and by the stroke engine; a
+// stroke is shown in the same main-thread turn as its dabs and committed into its layer right
+// after it was shown.
 // During a pan, zoom or rotation the display turns fast: coarse mipmap levels first, finer
 // ones over them.
 //
@@ -229,6 +231,9 @@ private:
     Storages storagesForFastDisplay(int level) const;
     void updateDisplayVariablesWithTiles(const Storages& tiles);
     void finalizeTiles();
+    // Processes the dirty visible tiles on the next turns of the event loop and draws their frame
+    // once they are done.
+    void startPendingPass();
     void commitStroke();
 
     void canvasTransformChanged(const TavNotification& notification);

@@ -81,11 +81,13 @@ bool coversWhole(const TavCPUArea& area, const TavCPUPixels& pixels)
 }  // namespace
 
 namespace {
-// The storages whose pixels the rows left in RAM as their textures' copies during one evaluation
-// of the graph, for the rows of the passes that read them next: the inputs they read and the
-// pooled outputs they computed whole. The copies go when the evaluation ends: they only hold what
-// the GL has while nothing draws into their textures, and the pooled storages serve other
-// outputs after it.
+// The storages whose pixels the rows left in RAM as their textures' copies, for the rows of the
+// passes that read them next: the inputs they read and the pooled outputs they computed whole.
+// The pooled storages' copies go when the evaluation ends, for those serve other outputs after
+// it. The copies of the others (the buffered tiles of the graph) stay for the evaluations that
+// follow, the latest kMostKept of them: a live preview reads the same tiles of the layers under a
+// filter at every value, and a copy only holds what the GL has until GL is handed the texture to
+// draw into, which drops it.
 class KeptInRAM {
 public:
     static KeptInRAM& instance()
@@ -100,6 +102,8 @@ public:
     // a lock is dropped here.
     void keep(const std::shared_ptr<TavStorage2>& storage)
     {
+        // One kept again moves to the back, as the latest.
+        std::erase_if(m_storages, [&](const std::weak_ptr<TavStorage2>& kept) { return kept.lock() == storage; });
         if (m_storages.size() == kMostKept) {
             drop(m_storages.front());
             m_storages.pop_front();
@@ -110,8 +114,13 @@ public:
     void leave()
     {
         if (--m_depth > 0) return;
-        for (const std::weak_ptr<TavStorage2>& kept : m_storages) drop(kept);
-        m_storages.clear();
+        std::erase_if(m_storages, [](const std::weak_ptr<TavStorage2>& kept) {
+            const std::shared_ptr<TavStorage2> storage = kept.lock();
+            if (!storage) return true;
+            if (!storage->isAux()) return false;
+            storage->dropTextureCopy();
+            return true;
+        });
     }
 
 private:

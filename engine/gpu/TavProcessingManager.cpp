@@ -9,6 +9,7 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kHighestMipmapLevel = 4;
@@ -166,7 +167,13 @@ void TavProcessingManager::syncProcessDirtyInLevel(int level)
     m_graphProcessor->processDirtyTilesInNodeInLevel(image->displayNode(), level);
 }
 
-void TavProcessingManager::asyncProcessDirtyVisible()
+void TavProcessingManager::asyncProcessDirtyVisible(PassFinishedHandler whenFinished)
+{
+    m_passFinishedHandler = std::move(whenFinished);
+    startAsyncPass();
+}
+
+void TavProcessingManager::startAsyncPass()
 {
     if (m_graphProcessor->isProcessing()) {
         m_graphProcessor->cancelProcessing();
@@ -200,6 +207,8 @@ void TavProcessingManager::asyncPassEndedCancelled(bool cancelled)
         doProcessHighestMipmap();
         m_processHighestMipmap = false;
     }
+    const PassFinishedHandler finished = std::exchange(m_passFinishedHandler, {});
+    if (!cancelled && finished) finished();
 }
 
 void TavProcessingManager::queueAsyncProcessDirtyVisible()
@@ -208,7 +217,7 @@ void TavProcessingManager::queueAsyncProcessDirtyVisible()
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [weakSelf] {
-            if (const auto self = weakSelf.lock()) self->asyncProcessDirtyVisible();
+            if (const auto self = weakSelf.lock()) self->startAsyncPass();
         },
         Qt::QueuedConnection);
 }

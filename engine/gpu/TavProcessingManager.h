@@ -4,7 +4,8 @@
 // drawn and whether the display is being refreshed, and answers whether a gesture, a display
 // or a tool change may start. It owns the graph processor and refreshes the active image's
 // display node, at once or one tile per event-loop turn; a refresh asked for while one runs
-// cancels it and is served by exactly one new pass once the cancelled one has reported back.
+// cancels it and is served by exactly one new pass once the cancelled one has reported back, and
+// the handler given with the newest request runs when that pass has refreshed every tile.
 // It also keeps the time of the last input event and the keys held down. Main thread only.
 
 #include <cstdint>
@@ -93,8 +94,11 @@ public:
     void syncProcessDirtyVisible();
     // Every dirty tile of the display node at the level, now.
     void syncProcessDirtyInLevel(int level);
-    // The dirty visible tiles one per event-loop turn.
-    void asyncProcessDirtyVisible();
+    // The dirty visible tiles one per event-loop turn; the handler, replacing one given before,
+    // runs once a pass ends with every tile refreshed (never after a cancelled pass that no new
+    // pass serves).
+    using PassFinishedHandler = std::function<void()>;
+    void asyncProcessDirtyVisible(PassFinishedHandler whenFinished = {});
     // Refreshes level 4 now, or after the running asynchronous refresh finishes uncancelled.
     void processHighestMipmap();
     void doProcessHighestMipmap();
@@ -111,6 +115,7 @@ private:
     void init2();
     // The active image when it can be refreshed (it has a display node), else null.
     static std::shared_ptr<TavProcessingImage> activeProcessingImage();
+    void startAsyncPass();
     void asyncPassEndedCancelled(bool cancelled);
     void queueAsyncProcessDirtyVisible();
 
@@ -130,6 +135,7 @@ private:
     uint64_t m_modifierFlags = 0;
     std::shared_ptr<TavGraphProcessor> m_graphProcessor;
     ToolGestureEndedHook m_toolGestureEndedHook;
+    PassFinishedHandler m_passFinishedHandler;
 };
 
 // Stops the shared manager's display refresh for its lifetime: a commit re-renders layers with

@@ -218,6 +218,29 @@ TEST_F(CanvasControllerTest, DraggedFastFilterDrawsTheNewestValueAndDropsThoseBe
     layer->endFiltering();
 }
 
+// A value dragged on a control is processed from the moment it is set, and its frame is drawn as
+// soon as the pass is done: no tick of the canvas comes between (the test's clock stands still).
+TEST_F(CanvasControllerTest, DraggedValueIsDrawnWhenItsPassEndsWithoutWaitingForATick)
+{
+    showDocument({1000, 800});
+    const auto layer = addLayer({0, 0, 1000, 800}, {1, 1, 1, 1});
+    refreshFully();
+    const auto filter = TavFilterable::createWithImageMerger<AmountRecordingFilter>(document->image, layer);
+    layer->startFilteringWithFilter(filter);
+    document->image->updateGraphIfNecessary();
+    TavProcessingManager& manager = TavProcessingManager::sharedInstance();
+    const int frames = controller->displayCount();
+    manager.controlGestureStartedOrContinued();
+    filter->properties()->setIntegerForKey(7, QStringLiteral("amount"));
+    EXPECT_TRUE(manager.isProcessing()) << "the pass starts with the value";
+    for (int turn = 0; turn < 200 && controller->displayCount() == frames; ++turn) QCoreApplication::processEvents();
+    manager.controlGestureEnded();
+    EXPECT_EQ(controller->displayCount(), frames + 1);
+    EXPECT_FALSE(manager.isProcessing());
+    EXPECT_TRUE(near(pixelAt(grab(), 400, 300), {0, 255, 0}, 2)) << "the frame shows the new value";
+    layer->endFiltering();
+}
+
 // The document's "mirrorView" switch reaches the canvas as a request on the document's centre.
 TEST_F(CanvasControllerTest, MirrorRequestsMirrorTheCanvas)
 {

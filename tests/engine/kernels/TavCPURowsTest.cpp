@@ -252,6 +252,35 @@ TEST(CPURowsTest, PooledStoragesHandPixelsBetweenRowsAndGLPassesInEitherOrder)
     }
 }
 
+// A buffered tile that the rows read keeps its RAM copy from one request of the graph to the
+// next, as a live preview reads the tiles under its filter at every value, until GL draws into the
+// tile: the next request then reads what GL drew.
+TEST(CPURowsTest, ABufferedTileTheRowsReadKeepsItsCopyAcrossRequestsUntilGLDrawsIntoIt)
+{
+    const RowsPreference preference(true);
+    graphtest::Graph graph;
+    const TavRect layer(0, 0, 512, 512);
+    const graphtest::Node leaf = graph.keep(graphtest::makeLeaf(layer, smallPixel));
+    const graphtest::Node node = graph.keep(graphtest::makeBufferedNode(layer, TavOperation2::createOperation<AddOneRowsKernel>(), {leaf}));
+    const auto processor = TavGraphProcessor::create();
+    const Storage source = leaf->mipmapBuffer()->bufferInLevel(1)->storageAtLocation(TavPoint(0, 0));
+    const Storage result = node->mipmapBuffer()->bufferInLevel(1)->storageAtLocationCreate(TavPoint(0, 0), true);
+    const auto requestedPixel = [&] {
+        result->setDirty(true);
+        const Storage tile = processor->getCleanStorageWithNodeAtLocationInLevel(node, TavPoint(0, 0), 1);
+        return tile ? Bytes(*tile).at(5, 7) : Pixel{};
+    };
+    for (int request = 0; request < 2; ++request) {
+        const Pixel in = smallPixel(5, 7);
+        EXPECT_EQ(requestedPixel(), (Pixel{uint8_t(in[0] + 1), uint8_t(in[1] + 1), uint8_t(in[2] + 1), uint8_t(in[3] + 1)})) << request;
+        EXPECT_TRUE(source->hasTextureCopy()) << "kept after request " << request;
+    }
+    source->fillWithColor(TavColor(0.2, 0.4, 0.6, 1));
+    EXPECT_FALSE(source->hasTextureCopy());
+    const Pixel drawn = requestedPixel();
+    EXPECT_EQ((std::array<uint8_t, 3>{drawn[0], drawn[1], drawn[2]}), (std::array<uint8_t, 3>{52, 103, 154}));
+}
+
 struct TwoInputCase {
     const char* operation;
     QVariantMap parameters;

@@ -254,18 +254,38 @@ TEST_F(TavProcessingManagerRefreshTest, AsynchronousRefreshOfNothingEndsAtOnce)
 TEST_F(TavProcessingManagerRefreshTest, RequestsDuringAPassAreServedByExactlyOneNewPass)
 {
     // Three requests while the first tile is processed: the pass stops, that tile stays dirty,
-    // and one new pass refreshes all three tiles after the stopped one reported back.
+    // and one new pass refreshes all three tiles after the stopped one reported back. Only the
+    // newest request's handler runs, once, when every tile is done.
+    std::vector<int> finished;
+    std::vector<size_t> dirtyWhenFinished;
+    const auto handler = [&](int request) {
+        return [&, request] {
+            finished.push_back(request);
+            dirtyWhenFinished.push_back(dirtyVisibleTiles());
+        };
+    };
     operation->onProcess = [&] {
         if (operation->levels.size() != 1) return;
-        for (int i = 0; i < 3; ++i) manager->asyncProcessDirtyVisible();
+        for (int i = 1; i <= 3; ++i) manager->asyncProcessDirtyVisible(handler(i));
         EXPECT_TRUE(manager->isProcessing());
     };
-    manager->asyncProcessDirtyVisible();
+    manager->asyncProcessDirtyVisible(handler(0));
     EXPECT_TRUE(manager->isProcessing());
     ASSERT_TRUE(spinUntil([&] { return !manager->isProcessing(); }));
     EXPECT_EQ(levelCount(1), 4u);
     EXPECT_EQ(image->graphUpdates, 2);
     EXPECT_EQ(dirtyVisibleTiles(), 0u);
+    EXPECT_EQ(finished, std::vector<int>{3});
+    EXPECT_EQ(dirtyWhenFinished, std::vector<size_t>{0});
+
+    // A pass stopped with tiles left and no request after it leaves its handler unrun.
+    finished.clear();
+    buffer->bufferInLevel(1)->storageAtLocationCreate(TavPoint(0, 0), true)->setDirty(true);
+    buffer->bufferInLevel(1)->storageAtLocationCreate(TavPoint(1, 0), true)->setDirty(true);
+    operation->onProcess = [&] { manager->cancelProcessing(); };
+    manager->asyncProcessDirtyVisible(handler(4));
+    ASSERT_TRUE(spinUntil([&] { return !manager->isProcessing(); }));
+    EXPECT_TRUE(finished.empty());
 }
 
 TEST_F(TavProcessingManagerRefreshTest, HighestMipmapWaitsForAnUncancelledFinish)
